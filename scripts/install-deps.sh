@@ -13,8 +13,9 @@ packages=(
   qt6-webengine-dev qt6-webengine-dev-tools qt6-svg-dev qt6-translations-l10n
   libgl-dev
   # the word processor: LibreOfficeKit and Writer (the variant without a desktop lacks the
-  # window layouts that LibreOffice needs to lay out a document's comments)
-  libreofficekit-dev libreoffice-writer
+  # window layouts that LibreOffice needs to lay out a document's comments), and its formula
+  # module, without which LibreOffice drops every formula of a document
+  libreofficekit-dev libreoffice-writer libreoffice-math
   # page parsing, pictures, compression
   libxml2-dev libgif-dev libjpeg-dev zlib1g-dev zip unzip
   # the page cache's hashes, and the search of the modern textbook

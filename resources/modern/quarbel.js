@@ -404,7 +404,7 @@
     var pattern = wordPattern(words, SHORT_PREFIX);
     var walker = doc.createTreeWalker(content, NodeFilter.SHOW_TEXT, {
       acceptNode: function (node) {
-        return node.parentNode.closest('script, style, noscript, textarea, select, mark.search-hit') ?
+        return node.parentNode.closest('script, style, noscript, textarea, select, math, mark.search-hit') ?
           NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT;
       }
     });

@@ -21,6 +21,17 @@ void Collect(xmlNode* node, std::string& out) {
     if (html::IsElement(child, "script") || html::IsElement(child, "style") ||
         html::IsElement(child, "title"))
       continue;
+    // A formula reads as its linear text, and once more without blanks, so that "mv" finds
+    // "m v^2".
+    if (html::IsElement(child, "math")) {
+      const std::string linear = html::Attribute(child, "alttext");
+      std::string joined;
+      for (const char c : linear)
+        if (c != ' ')
+          joined += c;
+      out += " " + linear + " " + joined + " ";
+      continue;
+    }
     const bool apart = html::IsBlockElement(child) || html::IsElement(child, "br") ||
                        html::IsElement(child, "td") || html::IsElement(child, "th") ||
                        html::IsElement(child, "li");

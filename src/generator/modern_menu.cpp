@@ -76,7 +76,9 @@ void Write(const std::vector<MenuEntry>& entries, std::string& out) {
 } // namespace
 
 std::string MenuScript(const std::string& courseTitle, const std::vector<MenuEntry>& entries) {
-  std::string out = std::string(kUtf8ByteOrderMark) + "window.QUARBEL_MENU = {\"title\":" + JsonUtf8String(courseTitle) + ",\"entries\":";
+  std::string out = std::string(kUtf8ByteOrderMark) +
+                    "window.QUARBEL_MENU = {\"title\":" + JsonUtf8String(courseTitle) +
+                    ",\"entries\":";
   Write(entries, out);
   return out + "};\n";
 }

@@ -1,5 +1,6 @@
 #include "generator/modern_textbook.h"
 
+#include "generator/formula_markup.h"
 #include "generator/html_plain_text.h"
 #include "generator/html_text.h"
 #include "generator/menu_page.h"
@@ -85,7 +86,7 @@ void WriteModernTextbook(const GenerationInput& input, TextbookFolder& folder,
       AddNested(entry.children, contents);
       WordPageParts parts = SplitWordPage(text);
       modern.head = std::move(parts.style);
-      modern.body = std::move(parts.body);
+      modern.body = WithMathMl(parts.body);
     } else {
       modern.body = ModernDocumentBody(kind, path, MakeSafeFileName(path));
     }

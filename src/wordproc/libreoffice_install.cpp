@@ -10,6 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kLibraries[] = {"libmergedlo.so", "libsofficeapp.so"};
+// LibreOffice's formula module (Debian's libreoffice-math).
+const char* const kFormulaLibrary = "libsmlo.so";
 
 } // namespace
 
@@ -46,6 +48,10 @@ std::string LibreOfficeStamp() {
     stamp += "\n" + std::string(library) + " " + std::to_string(size) + " " +
              std::to_string(time.time_since_epoch().count());
   }
+  // Pages made without the formula module lack every formula: they are not the pages of a
+  // LibreOffice that has it.
+  const auto formulas = fs::file_size(install / kFormulaLibrary, error);
+  stamp += "\nformulas " + (error ? std::string("none") : std::to_string(formulas));
   return stamp;
 }
 

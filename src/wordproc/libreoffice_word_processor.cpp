@@ -4,6 +4,7 @@
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
+#include "wordproc/document_objects.h"
 #include "wordproc/helper_protocol.h"
 #include "wordproc/page_normaliser.h"
 #include "wordproc/word_document_check.h"
@@ -104,8 +105,10 @@ LibreOfficeWordProcessor::Started LibreOfficeWordProcessor::Spawn() {
   pending_.clear();
 
   const std::string greeting = ReadLine(options_.startLimit);
-  if (greeting == "ready")
+  if (greeting == "ready" || greeting == "ready no-formulas") {
+    formulas_ = greeting == "ready";
     return Started::Ready;
+  }
   Kill();
   if (greeting.rfind("missing", 0) == 0)
     return Started::Missing;
@@ -224,6 +227,14 @@ void LibreOfficeWordProcessor::open(const std::filesystem::path& document) {
     throw Error(
         Cp1251FromUtf8("Не вдалося відкрити документ \"") + PathForMessage(document) +
         Cp1251FromUtf8("\": файл пошкоджений або текстовий процесор не знає його формату."));
+  document_ = document;
+  // Without its formula module LibreOffice drops every formula while it reads a document; the
+  // page would lose them without a word.
+  if (!formulas_ && DocumentHoldsFormulas(document))
+    throw Error(Cp1251FromUtf8("Документ \"") + PathForMessage(document) +
+                Cp1251FromUtf8("\" містить формули, а встановлений LibreOffice не може їх "
+                               "прочитати: бракує його модуля формул. Встановіть пакет "
+                               "libreoffice-math і повторіть конвертування."));
 }
 
 void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) {
@@ -231,8 +242,27 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
       "save " + EncodeHelperField(std::filesystem::absolute(page).string()), options_.callLimit);
   if (reply != "ok")
     throw Failure("Не вдалося зберегти сторінку", page);
+  const std::string exported = ReadFileBytes(page);
+  // The page's pictures are matched with the document's frames: formulas, descriptions.
+  DocumentObjects objects;
+  if (exported.find("<img") != std::string::npos) {
+    const std::filesystem::path flat =
+        page.parent_path() / (page.stem().string() + ".objects.fodt");
+    struct Drop {
+      const std::filesystem::path& file;
+      ~Drop() {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+      }
+    } drop{flat};
+    if (Call("objects " + EncodeHelperField(std::filesystem::absolute(flat).string()),
+             options_.callLimit) != "ok")
+      throw Error(Cp1251FromUtf8("Не вдалося прочитати формули й описи малюнків документа \"") +
+                  PathForMessage(document_.empty() ? page : document_) + "\"");
+    objects = ReadDocumentObjects(ReadFileBytes(flat));
+  }
   std::vector<std::string> dropped;
-  ReplaceFileBytes(page, NormaliseWebPage(ReadFileBytes(page), &dropped));
+  ReplaceFileBytes(page, NormaliseWebPage(exported, &dropped, objects));
   // Pictures the page no longer shows are not left in the textbook. Only plain names of
   // files beside the page are taken, as LibreOffice writes them.
   for (const std::string& picture : dropped) {

@@ -44,6 +44,9 @@ public:
   void quit() override;
   void abort() override { aborted_ = true; }
 
+  // False once a helper said its LibreOffice cannot read formulas (no formula module).
+  bool readsFormulas() const { return formulas_; }
+
   // The helper's process id while it runs, else 0.
   pid_t helperProcess() const { return pid_; }
 
@@ -65,6 +68,8 @@ private:
   std::string pending_;  // bytes read past the last reply line
   bool started_ = false; // start() succeeded: a dead helper may be replaced
   std::filesystem::path repairedFolder_;
+  std::filesystem::path document_; // the open document, as the caller named it
+  bool formulas_ = true;           // the helper's LibreOffice reads formulas
   std::atomic<bool> aborted_{false};
 };
 

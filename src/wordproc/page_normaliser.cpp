@@ -2,6 +2,7 @@
 
 #include "text/cp1251.h"
 #include "wordproc/html_tree.h"
+#include "wordproc/page_objects.h"
 #include "wordproc/table_of_contents.h"
 
 #include <libxml/HTMLparser.h>
@@ -295,7 +296,8 @@ struct DocFree {
 
 } // namespace
 
-std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>* droppedPictures) {
+std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>* droppedPictures,
+                             const DocumentObjects& objects) {
   std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
       utf8Html.data(), static_cast<int>(utf8Html.size()), nullptr, "UTF-8",
       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
@@ -311,6 +313,7 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
       *droppedPictures = std::move(dropped);
     RewriteTableOfContents(body);
     MarkPlainParagraphs(body->children);
+    DescribePagePictures(body, objects);
   }
 
   PageWriter page;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordproc/document_objects.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +10,7 @@ namespace quarbel {
 
 // Changes whenever NormaliseWebPage makes different pages of the same input: kept pages made
 // by another version are not used.
-inline constexpr int kPageFormatVersion = 1;
+inline constexpr int kPageFormatVersion = 2;
 
 // Turns LibreOffice's HTML export of a Word document (UTF-8) into the page the textbook
 // generation expects, in Windows-1251 with "&#N;" for characters the code page lacks:
@@ -42,7 +44,13 @@ inline constexpr int kPageFormatVersion = 1;
 // Whitespace that separates words stays, whatever run it is in. The empty pictures LibreOffice
 // draws for the boxes of text boxes are left out; their file names (as the page referred to
 // them) go to `droppedPictures` when it is given.
+//
+// Every picture gets an alt text: with the document's `objects` (ReadDocumentObjects), a
+// formula becomes a picture of class "formula" whose alt is the formula as linear text and
+// whose "data-mathml" holds its MathML, and a picture is described as its author described it
+// (DescribePagePictures); a picture with no description gets an empty alt.
 std::string NormaliseWebPage(std::string_view utf8Html,
-                             std::vector<std::string>* droppedPictures = nullptr);
+                             std::vector<std::string>* droppedPictures = nullptr,
+                             const DocumentObjects& objects = {});
 
 } // namespace quarbel

@@ -44,6 +44,10 @@ case "$depends" in
   *"libreoffice-writer | libreoffice-writer-nogui"*) ;;
   *) fail "Depends lacks LibreOffice Writer" ;;
 esac
+case "$depends" in
+  *"libreoffice-math"*) ;;
+  *) fail "Depends lacks LibreOffice's formula module" ;;
+esac
 # The libraries come from dpkg-shlibdeps, with versions.
 for library in libc6 libqt6widgets6 libqt6webenginecore6 libxml2 libgif7; do
   grep -Eq "(^|, )$library \(>= [^)]+\)" <<< "$depends" || fail "Depends lacks $library"

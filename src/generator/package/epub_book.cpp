@@ -252,7 +252,10 @@ void Book::AddDocument(const std::string& document, const std::string& title,
     out += "<style>\n" + XmlEscaped(style) + "\n</style>\n";
   out += "</head>\n<body>\n" + body + "\n</body>\n</html>\n";
   zip_.AddBytes(kRoot + document, std::move(out));
-  manifest_.push_back({DocumentId(document), document, "application/xhtml+xml", "", ""});
+  // A page with formulas says so, for the e-reader to draw them.
+  const bool mathml = body.find("<math ") != std::string::npos;
+  manifest_.push_back(
+      {DocumentId(document), document, "application/xhtml+xml", mathml ? "mathml" : "", ""});
   spine_.push_back(DocumentId(document));
 }
 

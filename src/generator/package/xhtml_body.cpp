@@ -9,6 +9,7 @@
 #include "generator/package/xhtml_urls.h"
 
 #include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <iterator>
@@ -94,6 +95,27 @@ bool IsLanguageTag(std::string_view tag) {
     start = end + 1;
   }
   return true;
+}
+
+// The markup of one <math> element in the MathML namespace, as XML writes it, or nothing when
+// it is not that (a page is the teacher's to edit, and an e-reader refuses a broken book).
+std::optional<std::string> WellFormedMath(const std::string& markup) {
+  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
+      xmlReadMemory(markup.data(), static_cast<int>(markup.size()), nullptr, "UTF-8",
+                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING),
+      xmlFreeDoc);
+  xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
+  if (!root || std::string_view(reinterpret_cast<const char*>(root->name)) != "math" || !root->ns ||
+      std::string_view(reinterpret_cast<const char*>(root->ns->href)) !=
+          "http://www.w3.org/1998/Math/MathML" ||
+      document->intSubset)
+    return std::nullopt;
+  xmlBuffer* buffer = xmlBufferCreate();
+  xmlNodeDump(buffer, document.get(), root, 0, 0);
+  std::string out(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
+                  static_cast<size_t>(xmlBufferLength(buffer)));
+  xmlBufferFree(buffer);
+  return out;
 }
 
 // What converting an element hands down to the elements inside it.
@@ -245,6 +267,13 @@ private:
   }
 
   void Image(const Attributes& attributes, std::vector<Node>& out) {
+    // A formula's picture gives way to its MathML, when that is well-formed MathML.
+    if (const std::string* math = Get(attributes, "data-mathml")) {
+      if (std::optional<std::string> markup = WellFormedMath(*math)) {
+        out.push_back(MarkupNode(std::move(*markup)));
+        return;
+      }
+    }
     const std::string* alt = Get(attributes, "alt");
     const std::string* src = Get(attributes, "src");
     const std::optional<std::string> mapped =

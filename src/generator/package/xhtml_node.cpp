@@ -44,7 +44,14 @@ bool IsGlobalAttribute(std::string_view name) {
 } // namespace
 
 bool Node::isBlankText() const {
-  return isText() && IsBlank(text);
+  return isText() && !markup && IsBlank(text);
+}
+
+Node MarkupNode(std::string markup) {
+  Node node;
+  node.text = std::move(markup);
+  node.markup = true;
+  return node;
 }
 
 Node TextNode(std::string text) {
@@ -94,6 +101,10 @@ void KeepGlobalAttributesOnly(Node& node) {
 }
 
 void Write(const Node& node, std::string& out) {
+  if (node.isText() && node.markup) {
+    out += node.text;
+    return;
+  }
   if (node.isText()) {
     AppendEscaped(out, node.text, false);
     return;

@@ -16,6 +16,8 @@ namespace quarbel::xhtml {
 struct Node {
   std::string name; // empty for text
   std::string text;
+  // A text that is already well-formed markup (a formula's MathML), written as it is.
+  bool markup = false;
   std::vector<std::pair<std::string, std::string>> attributes; // without style
   Style style;
   std::vector<Node> children;
@@ -24,6 +26,8 @@ struct Node {
 };
 
 Node TextNode(std::string text);
+// Markup that is written as it is; it must be well-formed XML already.
+Node MarkupNode(std::string markup);
 Node ElementNode(std::string name);
 
 // An attribute of the node, or nullptr.

@@ -8,10 +8,14 @@
 //                                             this LibreOffice lacks the window layouts it
 //                                             needs for documents with comments)
 //   -> save PATH      <- ok | error TEXT      save it as an HTML page (pictures beside it)
+//   -> objects PATH   <- ok | error TEXT      save it as flat OpenDocument (its formulas as
+//                                             MathML, its pictures' descriptions)
 //   -> close          <- ok                   close it without saving
 //   -> quit           <- ok                   end LibreOffice and the helper
 //
-// At start the helper answers "ready", or "missing TEXT" when LibreOffice is not installed.
+// At start the helper answers "ready", or "ready no-formulas" when this LibreOffice cannot read
+// formulas (its formula module, Debian's libreoffice-math, is not installed: every formula of
+// a document would be lost), or "missing TEXT" when LibreOffice is not installed.
 // It uses a LibreOffice profile of its own under PROFILES (default: the user's cache folder),
 // one per running helper, so two conversions at once never share one.
 //
@@ -35,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -171,23 +176,43 @@ std::string LastError(lok::Office& office, const char* fallback) {
 // The first document a LibreOffice loads and saves as a web page costs it far more than the
 // ones after it: Writer, its filters and its fonts are set up then. A small document of our
 // own takes that cost before the helper says it is ready, so that a helper started ahead of
-// time is ready for the teacher's document at once. A warm-up that fails changes nothing.
-void WarmUp(lok::Office& office, const fs::path& profile) {
-  const fs::path source = profile / "warm-up.rtf";
+// time is ready for the teacher's document at once. The document holds a formula: when its
+// flat OpenDocument copy no longer does, this LibreOffice cannot read formulas. Returns
+// whether it can; a warm-up that fails otherwise changes nothing.
+bool WarmUp(lok::Office& office, const fs::path& profile) {
+  const fs::path source = profile / "warm-up.fodt";
   const fs::path page = profile / "warm-up.html";
+  const fs::path copy = profile / "warm-up-copy.fodt";
   {
     std::ofstream out(source, std::ios::binary);
-    out << "{\\rtf1\\ansi{\\fonttbl{\\f0 Times New Roman;}}\\f0\\fs24 "
-           "{\\b Warm} up.\\par}\n";
+    out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+           R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" )"
+           R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
+           R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
+           R"(office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">)"
+           R"(<office:body><office:text><text:p>Warm up <draw:frame draw:name="Object1" )"
+           R"(text:anchor-type="as-char" svg:width="0.2in" svg:height="0.2in"><draw:object>)"
+           R"(<math xmlns="http://www.w3.org/1998/Math/MathML"><mi>x</mi></math>)"
+           R"(</draw:object></draw:frame></text:p></office:text></office:body></office:document>)";
   }
+  bool formulas = false;
   std::unique_ptr<lok::Document> document(
       office.documentLoad(FileUrl(source).c_str(), "Batch=true"));
-  if (document)
+  if (document) {
     document->saveAs(FileUrl(page).c_str(), "html", nullptr);
+    if (document->saveAs(FileUrl(copy).c_str(), "fodt", nullptr)) {
+      std::ifstream in(copy, std::ios::binary);
+      const std::string text((std::istreambuf_iterator<char>(in)), {});
+      formulas = text.find("<mi>x</mi>") != std::string::npos;
+    }
+  }
   document.reset();
   std::error_code ignored;
   fs::remove(source, ignored);
   fs::remove(page, ignored);
+  fs::remove(copy, ignored);
+  return formulas;
 }
 
 } // namespace
@@ -219,8 +244,7 @@ int main(int argc, char** argv) {
     Reply("missing LibreOffice could not be started from " + install.string());
     return 3;
   }
-  WarmUp(*office, profile);
-  Reply("ready");
+  Reply(WarmUp(*office, profile) ? "ready" : "ready no-formulas");
 
   std::unique_ptr<lok::Document> document;
   std::string line;
@@ -249,6 +273,13 @@ int main(int argc, char** argv) {
       if (!document)
         Reply("error no document is open");
       else if (!document->saveAs(FileUrl(argument).c_str(), "html", nullptr))
+        Reply("error " + LastError(*office, "the document could not be saved"));
+      else
+        Reply("ok");
+    } else if (command == "objects") {
+      if (!document)
+        Reply("error no document is open");
+      else if (!document->saveAs(FileUrl(argument).c_str(), "fodt", nullptr))
         Reply("error " + LastError(*office, "the document could not be saved"));
       else
         Reply("ok");

@@ -1,0 +1,43 @@
+#pragma once
+
+// What a document's frames hold, as LibreOffice's flat OpenDocument export of the document
+// shows them: formulas as MathML, pictures with their titles and descriptions, charts and
+// embedded objects. Its web page export names the pictures of the same frames alike
+// ("Object1", "Picture 1"), which is how a page's pictures are matched with them.
+
+#include "wordproc/mathml_formula.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace quarbel {
+
+enum class ObjectKind {
+  Picture, // a picture, a drawing or anything else shown as one
+  Formula, // a formula of LibreOffice's formula editor: `formula` holds it
+  Chart,
+  // An object of another program (an old equation editor, a spreadsheet) shown only as its
+  // preview picture.
+  Embedded,
+};
+
+struct DocumentObject {
+  ObjectKind kind = ObjectKind::Picture;
+  MathFormula formula;
+  bool equationEditor = false; // Embedded: an equation editor's object (MathType and the like)
+  std::string title;           // UTF-8
+  std::string description;     // UTF-8
+};
+
+// Frame name -> what it holds. A frame inside another (a picture in a text box) has its own
+// entry. Damaged or empty input gives what could be read before the damage.
+using DocumentObjects = std::map<std::string, DocumentObject>;
+DocumentObjects ReadDocumentObjects(std::string_view flatOdt);
+
+// True when a Word or OpenDocument file holds a formula (Word's equations, an equation
+// editor's object, a formula object), as far as its bytes tell without the word processor.
+bool DocumentHoldsFormulas(const std::filesystem::path& document);
+
+} // namespace quarbel

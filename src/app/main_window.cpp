@@ -55,14 +55,14 @@ const char* const kDocumentFilters =
     "Документи MathCad (*.MCD *.XMCD *.mcd *.xmcd);;"
     "Документи Microsoft Excel (*.XLS *.XLSX *.xls *.xlsx);;"
     "Документи Microsoft PowerPoint (*.PPS *.PPT *.PPTX *.pps *.ppt *.pptx);;"
-    "Документи Microsoft Word (*.DOC *.DOCX *.RTF *.doc *.docx *.rtf);;"
+    "Документи Microsoft Word і OpenDocument (*.DOC *.DOCX *.DOCM *.DOT *.DOTX *.DOTM *.RTF "
+    "*.ODT *.FODT *.doc *.docx *.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt);;"
     "Файли зображень (*.BMP *.GIF *.JPG *.JPEG *.PNG *.TIF *.TIFF *.bmp *.gif *.jpg *.jpeg *.png "
     "*.tif *.tiff);;"
     "Всі підтримувані типи файлів (*.MP4 *.PDF *.DjVu *.MCD *.XMCD *.XLS *.XLSX *.PPS *.PPT *.PPTX "
-    "*.DOC "
-    "*.DOCX *.RTF *.BMP *.GIF *.JPG *.JPEG *.PNG *.TIF *.TIFF *.mp4 *.pdf *.djvu *.mcd *.xmcd "
-    "*.xls *.xlsx "
-    "*.pps *.ppt *.pptx *.doc *.docx *.rtf *.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)";
+    "*.DOC *.DOCX *.DOCM *.DOT *.DOTX *.DOTM *.RTF *.ODT *.FODT *.BMP *.GIF *.JPG *.JPEG *.PNG "
+    "*.TIF *.TIFF *.mp4 *.pdf *.djvu *.mcd *.xmcd *.xls *.xlsx *.pps *.ppt *.pptx *.doc *.docx "
+    "*.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt *.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)";
 
 QToolButton* ToolButton(QWidget* parent, const QString& hint, QStyle::StandardPixmap icon,
                         int size = 40) {

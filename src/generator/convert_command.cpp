@@ -5,6 +5,7 @@
 #include "generator/package/epub_book.h"
 #include "generator/package/scorm_package.h"
 #include "generator/package/zip_writer.h"
+#include "generator/page_notes.h"
 #include "generator/staged_textbook.h"
 #include "generator/textbook_folder.h"
 #include "generator/wrapper_pages.h"
@@ -27,10 +28,9 @@ std::string T(const char* utf8) {
   return Cp1251FromUtf8(utf8);
 }
 
-// Word documents in the sense of the name check: the extension is exactly one of these.
+// Documents that become pages of their own and are never copied: no name check for them.
 bool IsWordDocumentPath(const std::string& path) {
-  const std::string ext = UpperCaseText(ExtensionOf(path));
-  return ext == ".DOC" || ext == ".DOCX" || ext == ".RTF";
+  return PageKindOf(path) == PageKind::Word;
 }
 
 // The package of a conversion that succeeded, made from the staged textbook and the pages the
@@ -133,13 +133,14 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
   std::unique_ptr<StagedTextbook> staged;
   std::unique_ptr<ZipWriter> package;
   GenerationResult result;
+  std::vector<std::string> notes;
   try {
     staged = std::make_unique<StagedTextbook>(input.outputFolder);
     TextbookFolder folder(staged->path());
     folder.Prepare();
     std::vector<BookNode> nodes;
     const bool packaged = input.package != TextbookPackage::None;
-    result = GenerateTextbook(input, folder, word, progress, packaged ? &nodes : nullptr);
+    result = GenerateTextbook(input, folder, word, progress, packaged ? &nodes : nullptr, &notes);
     if (result == GenerationResult::Done) {
       // Every way packaging can fail comes before the textbook's folder is touched.
       if (packaged) {
@@ -168,6 +169,8 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
   std::string done = T("Конвертування успішно завершено !");
   if (package)
     done += "\n" + T("Пакет: ") + PathForMessage(package->target());
+  if (!notes.empty())
+    done += "\n\n" + NotesText(notes);
   if (!openTextbook)
     prompts.Information(done);
   else if (prompts.InformationWithOffer(done, T("Відкрити посібник")))

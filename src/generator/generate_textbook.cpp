@@ -3,6 +3,7 @@
 #include "generator/menu_page.h"
 #include "generator/modern_textbook.h"
 #include "generator/navigation.h"
+#include "generator/page_notes.h"
 #include "generator/page_pictures.h"
 #include "generator/style_sheets.h"
 #include "generator/title_page.h"
@@ -91,6 +92,8 @@ public:
         folder_.WriteBytes(name, bytes);
       // The word processor writes Windows-1251.
       CheckPagePictures(folder_, written.html);
+      for (std::string& note : PageNotes(written.html, path))
+        notes_.push_back(std::move(note));
       lines = SplitLines(written.html);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
@@ -107,6 +110,8 @@ public:
   const std::string& styleSafeName() const { return styleSafeName_; }
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
+  // What the pages could not carry, document by document.
+  std::vector<std::string>& notes() { return notes_; }
 
 private:
   Lines WrapperPage(PageKind kind, const std::string& path, int page) {
@@ -138,6 +143,7 @@ private:
   size_t wordPages_ = 0; // Word pages taken so far
   bool playerWritten_ = false;
   std::string documentError_;
+  std::vector<std::string> notes_;
 };
 
 // A word processor that passes every call to one of the caller's.
@@ -184,7 +190,7 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
 
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,
                                   const WordPageOptions& word, ProgressSink& progress,
-                                  std::vector<BookNode>* book) {
+                                  std::vector<BookNode>* book, std::vector<std::string>* notes) {
   WordPageOptions options = word;
   if (options.scratch.empty())
     options.scratch = folder.path().string() + "-scratch";
@@ -231,6 +237,8 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     throw;
   }
   progress.SetPosition(++position);
+  if (notes)
+    *notes = std::move(walk.notes());
   return GenerationResult::Done;
 }
 

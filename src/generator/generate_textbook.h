@@ -21,10 +21,12 @@ enum class GenerationResult { Done, WordProcessorMissing };
 // The Word documents are made into pages as WordPageOptions says (helpers side by side, the
 // page cache); the textbook is the same for any number of helpers. With `book`, the course's
 // pages as the walk made them are kept there for a package, before the look's writer turns
-// them into the textbook's pages.
+// them into the textbook's pages. With `notes`, what the Word pages could not carry
+// (PageNotes) is listed there for the teacher.
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,
                                   const WordPageOptions& word, ProgressSink& progress,
-                                  std::vector<BookNode>* book = nullptr);
+                                  std::vector<BookNode>* book = nullptr,
+                                  std::vector<std::string>* notes = nullptr);
 
 // One word processor of the caller's, the documents one after another, no page cache.
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,

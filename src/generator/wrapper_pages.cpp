@@ -37,7 +37,8 @@ Lines Framed(int pageNumber, Lines content, bool withScript = false) {
 
 PageKind PageKindOf(std::string_view documentPath) {
   const std::string ext = UpperCaseText(ExtensionOf(documentPath));
-  if (Contains(ext, {".DOC", ".DOCX", ".RTF"}))
+  // Word's documents and templates, and the OpenDocument text LibreOffice writes by default.
+  if (Contains(ext, {".DOC", ".DOCX", ".RTF", ".DOT", ".ODT", ".FODT"}))
     return PageKind::Word;
   if (Contains(ext, {".MP4"}))
     return PageKind::Video;

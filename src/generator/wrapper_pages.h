@@ -11,7 +11,8 @@ namespace quarbel {
 enum class PageKind { Word, Video, Pdf, DjVu, MathCad, Excel, PowerPoint, Image, Unlisted };
 
 // Tests the upper-cased extension (from the last "." of the file name, dot included) in a
-// fixed order for what it contains: ".DOCM" counts as Word, ".PPTX" as PowerPoint.
+// fixed order for what it contains: ".DOCM", ".DOTX" and ".ODT" count as Word, ".PPTX" as
+// PowerPoint.
 PageKind PageKindOf(std::string_view documentPath);
 
 // The program folder's type icon for an icon kind ("PDF.PNG") and its name in the textbook

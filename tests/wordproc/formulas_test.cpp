@@ -1,0 +1,228 @@
+// Formulas and pictures of real-looking lectures, through our helper and LibreOffice, into
+// every look of the textbook.
+#include "structure/structure_file.h"
+#include "support/formula_fixtures.h"
+#include "support/test_support.h"
+#include "support/zip_reading.h"
+#include "text/cp1251.h"
+#include "text/file_bytes.h"
+#include "wordproc/libreoffice_word_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sys/file.h>
+#include <sys/wait.h>
+
+namespace quarbel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+const fs::path kProgram = QUARBEL_PROGRAM_DIR;
+const fs::path kProfiles = QUARBEL_BUILD_DIR "/test-libreoffice-profiles";
+const fs::path kDocuments = QUARBEL_BUILD_DIR "/test-formula-documents";
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++n;
+  return n;
+}
+
+// The "data-mathml" values of a page, their escapes undone, in page order (UTF-8).
+std::vector<std::string> MathOf(const std::string& page1251) {
+  std::vector<std::string> found;
+  const std::string page = Utf8FromCp1251WithReferences(page1251);
+  const std::regex attribute("data-mathml=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), attribute);
+       it != std::sregex_iterator(); ++it) {
+    std::string value = (*it)[1];
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"},
+                                   {"&gt;", ">"},
+                                   {"&quot;", "\""},
+                                   {"&amp;", "&"}}) {
+      for (size_t at = value.find(from); at != std::string::npos; at = value.find(from, at + 1))
+        value.replace(at, from.size(), to);
+    }
+    found.push_back(value);
+  }
+  return found;
+}
+
+class FormulaTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    fs::create_directories(kDocuments);
+    const int lock = ::open((kDocuments / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ::flock(lock, LOCK_EX);
+    std::ifstream png(kProgram / "Icons" / "Software" / "PDF.PNG", std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(png)), {});
+    const auto write = [](const char* name, const std::string& bytes) {
+      const bool same = fs::exists(kDocuments / name) && ReadFileBytes(kDocuments / name) == bytes;
+      if (!same)
+        WriteBytes(kDocuments / name, bytes);
+      return !same;
+    };
+    const auto convert = [](const char* source, bool changed, const char* format) {
+      const fs::path target = (kDocuments / source).replace_extension(format);
+      if (!changed && fs::exists(target))
+        return;
+      const std::string command = "soffice --headless -env:UserInstallation=file://" +
+                                  kProfiles.string() + "/soffice --convert-to " + format +
+                                  " --outdir '" + kDocuments.string() + "' '" +
+                                  (kDocuments / source).string() + "' >/dev/null 2>&1";
+      EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    };
+    const bool docx = write("Закони Ньютона.docx", MakeFormulaDocx(picture));
+    convert("Закони Ньютона.docx", docx, "rtf");
+    const bool odt = write("lecture.fodt", MakeFormulaFlatOdt());
+    convert("lecture.fodt", odt, "odt");
+    convert("lecture.fodt", odt, "doc");
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+  }
+
+  std::string Convert(const fs::path& document) {
+    HelperOptions options;
+    options.helper = kProgram / "quarbel-wordproc";
+    options.profiles = kProfiles;
+    LibreOfficeWordProcessor word(options);
+    EXPECT_TRUE(word.start());
+    EXPECT_TRUE(word.readsFormulas()) << "the formula module, libreoffice-math, is missing";
+    word.open(document);
+    word.saveAsWebPage(out / "page1.html");
+    word.close();
+    word.quit();
+    return ReadFileBytes(out / "page1.html");
+  }
+
+  TempDir out;
+};
+
+// The text without blanks: LibreOffice's way through the binary format's equation objects
+// keeps a formula's symbols but not always its spacing.
+std::string Squeezed(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+// The alt text of the n-th formula picture of a page (UTF-8).
+std::string FormulaAlt(const std::string& page1251, size_t n) {
+  const std::string page = Utf8FromCp1251WithReferences(page1251);
+  const std::regex picture("<img class=formula [^>]*alt=\"([^\"]*)\"");
+  auto it = std::sregex_iterator(page.begin(), page.end(), picture);
+  for (size_t i = 0; i < n && it != std::sregex_iterator(); ++i)
+    ++it;
+  return it == std::sregex_iterator() ? "<none>" : (*it)[1].str();
+}
+
+TEST_F(FormulaTest, EveryFormulaOfEveryFormatBecomesMathMlWithItsLinearText) {
+  struct Case {
+    const char* name;
+    size_t pictures; // besides the formulas
+    bool exactText;  // the linear text blank for blank
+  };
+  for (const Case& c : {Case{"Закони Ньютона.docx", 2, true}, Case{"Закони Ньютона.rtf", 2, true},
+                        Case{"lecture.fodt", 0, true}, Case{"lecture.odt", 0, true},
+                        Case{"lecture.doc", 0, false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string page = Convert(kDocuments / c.name);
+    const std::vector<std::string> math = MathOf(page);
+    // None is lost: every formula of the body, the table cell and the footnote.
+    ASSERT_EQ(math.size(), static_cast<size_t>(kFixtureFormulas)) << U(page);
+    EXPECT_EQ(Count(page, "<img"), math.size() + c.pictures);
+    // The pictures of the formulas stay for the classic look.
+    EXPECT_EQ(Count(page, "class=formula "), math.size());
+
+    // F = ma stands on a line of its own, E_k = mv²/2 in a sentence; the identifiers and the
+    // operator of F = ma come in order, and the formula's source goes with it.
+    EXPECT_NE(math[0].find("display=\"block\""), std::string::npos) << math[0];
+    EXPECT_NE(math[1].find("display=\"inline\""), std::string::npos) << math[1];
+    EXPECT_TRUE(std::regex_search(math[0], std::regex("F<.*<mo[^>]*>=</mo>.*m.*a")) ||
+                std::regex_search(math[0], std::regex("F=ma")))
+        << math[0];
+    EXPECT_NE(math[0].find("<annotation encoding=\"StarMath 5.0\">"), std::string::npos);
+    EXPECT_NE(math[1].find("<mfrac>"), std::string::npos) << math[1];
+
+    const std::string force = FormulaAlt(page, 0);
+    const std::string energy = FormulaAlt(page, 1);
+    const std::string words = FormulaAlt(page, 5);
+    if (c.exactText) {
+      EXPECT_EQ(force, kFormulaForce);
+      EXPECT_EQ(energy, kFormulaEnergy);
+      EXPECT_EQ(words, "v = шлях / час"); // Cyrillic words inside a formula stay themselves
+      EXPECT_NE(math[1].find(std::string("alttext=\"") + kFormulaEnergy + "\""), std::string::npos);
+    } else {
+      EXPECT_EQ(Squeezed(force), Squeezed(kFormulaForce));
+      EXPECT_EQ(Squeezed(energy), Squeezed(kFormulaEnergy));
+      EXPECT_EQ(Squeezed(words), "v=шлях/час");
+    }
+  }
+}
+
+TEST_F(FormulaTest, PicturesKeepTheDescriptionsTheirAuthorGaveThem) {
+  const std::string page = U(Convert(kDocuments / "Закони Ньютона.docx"));
+  EXPECT_NE(page.find(std::string("alt=\"") + kPictureDescription + "\""), std::string::npos)
+      << page;
+  EXPECT_TRUE(std::regex_search(page, std::regex("<img [^>]*name=\"Picture 2\"[^>]*alt=\"\"")) ||
+              std::regex_search(page, std::regex("<img [^>]*alt=\"\"[^>]*name=\"Picture 2\"")))
+      << page;
+}
+
+struct ConverterRun {
+  int code;
+  std::string err;
+};
+
+ConverterRun RunConverter(const std::string& arguments, const fs::path& err) {
+  const std::string command = "'" + (kProgram / "quarbel-convert").string() + "' " + arguments +
+                              " >/dev/null 2>'" + err.string() + "' </dev/null";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
+}
+
+TEST_F(FormulaTest, TheModernLookAndTheBookDrawFormulasAndTheSearchFindsThem) {
+  WriteStructureFile(
+      out / "course.QCT",
+      {{0, W("Закони Ньютона [ ") + W((kDocuments / "Закони Ньютона.docx").string()) + " ]"},
+       {0, W("Лекція [ ") + W((kDocuments / "lecture.odt").string()) + " ]"}});
+  const ConverterRun run =
+      RunConverter("--layout modern --package epub '" + (out / "course.QCT").string() + "' '" +
+                       (out / "book").string() + "'",
+                   out / "err.txt");
+  ASSERT_EQ(run.code, 0) << run.err;
+  // The teacher hears of the picture without a description, after the success.
+  EXPECT_NE(run.err.find("Зауваження:\n\"" + (kDocuments / "Закони Ньютона.docx").string() +
+                         "\": малюнки без опису (alt): 1 (Picture 2)"),
+            std::string::npos)
+      << run.err;
+
+  for (const char* page : {"page1.html", "page2.html"}) {
+    const std::string text = U(ReadFileBytes(out / "book" / page));
+    EXPECT_EQ(Count(text, "<math xmlns=\"http://www.w3.org/1998/Math/MathML\""),
+              static_cast<size_t>(kFixtureFormulas))
+        << page;
+    EXPECT_EQ(Count(text, "data-mathml"), 0u) << page;
+  }
+  const std::string search = U(ReadFileBytes(out / "book" / "assets" / "search.js"));
+  EXPECT_NE(search.find(kFormulaEnergy), std::string::npos);
+  EXPECT_NE(search.find("mv^2"), std::string::npos) << "\"mv\" must find m v^2";
+
+  const std::vector<ZipEntry> epub = ReadZip(out / "book.epub");
+  const std::string opf = ZipEntryBytes(epub, "OEBPS/content.opf");
+  EXPECT_EQ(Count(opf, "properties=\"mathml\""), 2u) << opf;
+  const CommandResult check =
+      RunShell("java -jar /usr/bin/epubcheck '" + (out / "book.epub").string() + "' 2>&1");
+  EXPECT_EQ(check.code, 0) << check.output;
+  EXPECT_NE(check.output.find("No errors or warnings detected"), std::string::npos) << check.output;
+}
+
+} // namespace
+} // namespace quarbel

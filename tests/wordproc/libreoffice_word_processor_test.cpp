@@ -529,6 +529,23 @@ TEST_F(WordProcessorTest, HelpersThatFailAreEndedAndReported) {
                   "libreoffice-writer-nogui.");
   }
   {
+    // A LibreOffice without its formula module would drop every formula of a document: a
+    // document with formulas fails and names the package; one without converts as before.
+    TempDir documents;
+    WriteBytes(documents / "Рівняння.rtf", "{\\rtf1{\\mmath{\\*\\moMath x}}\\par}");
+    WriteBytes(documents / "Текст.rtf", "{\\rtf1 Text\\par}");
+    LibreOfficeWordProcessor word(Options(FakeHelper(
+        out, "no-formulas", "echo 'ready no-formulas'\nwhile read line; do echo ok; done\n")));
+    ASSERT_TRUE(word.start());
+    EXPECT_FALSE(word.readsFormulas());
+    EXPECT_EQ(ErrorOf([&] { word.open(documents / "Рівняння.rtf"); }),
+              "Документ \"" + (documents / "Рівняння.rtf").string() +
+                  "\" містить формули, а встановлений LibreOffice не може їх прочитати: бракує "
+                  "його модуля формул. Встановіть пакет libreoffice-math і повторіть "
+                  "конвертування.");
+    EXPECT_EQ(ErrorOf([&] { word.open(documents / "Текст.rtf"); }), "<no error>");
+  }
+  {
     // The helper runs within its memory limit: the helper here tells what it got.
     HelperOptions options = Options(FakeHelper(
         out, "limits", "ulimit -v > \"$(dirname \"$0\")/limit\"\necho ready\nread line\n"));

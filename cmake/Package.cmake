@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # at run time, which no linker sees, so Writer is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libreoffice-writer | libreoffice-writer-nogui, libreoffice-math")
+    "libreoffice-writer | libreoffice-writer-nogui, libreoffice-math, libreoffice-draw")
 # Qt's own dialogs and buttons in Ukrainian, as the program's interface.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -14,8 +14,9 @@ packages=(
   libgl-dev
   # the word processor: LibreOfficeKit and Writer (the variant without a desktop lacks the
   # window layouts that LibreOffice needs to lay out a document's comments), and its formula
-  # module, without which LibreOffice drops every formula of a document
-  libreofficekit-dev libreoffice-writer libreoffice-math
+  # module, without which LibreOffice drops every formula of a document, and Draw, whose picture
+  # export draws the formulas' sharp pictures for the classic look
+  libreofficekit-dev libreoffice-writer libreoffice-math libreoffice-draw
   # page parsing, pictures, compression
   libxml2-dev libgif-dev libjpeg-dev zlib1g-dev zip unzip
   # the page cache's hashes, and the search of the modern textbook

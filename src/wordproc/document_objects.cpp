@@ -5,6 +5,7 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -109,9 +110,28 @@ bool IsEquationEditorObject(std::string_view bytes) {
   return bytes.find(wide) != std::string_view::npos;
 }
 
+constexpr const char* kSvgNs = "urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0";
+
+// A length of the document ("0.711in", "1.8cm", "12pt") in inches; 0 when it is none.
+double Inches(const std::string& length) {
+  char* end = nullptr;
+  const double value = std::strtod(length.c_str(), &end);
+  const std::string unit = end ? std::string(end) : "";
+  const struct {
+    const char* unit;
+    double perInch;
+  } units[] = {{"in", 1}, {"cm", 2.54}, {"mm", 25.4}, {"pt", 72}, {"pc", 6}, {"px", 96}};
+  for (const auto& u : units)
+    if (unit == u.unit && value > 0 && value < 1000)
+      return value / u.perInch;
+  return 0;
+}
+
 void ReadFrame(xmlNode* frame, DocumentObjects& objects) {
   const std::string name = AttributeOf(frame, "name", kDrawNs);
   DocumentObject object;
+  object.widthInches = Inches(AttributeOf(frame, "width", kSvgNs));
+  object.heightInches = Inches(AttributeOf(frame, "height", kSvgNs));
   for (xmlNode* child = frame->children; child; child = child->next) {
     if (Is(child, "svg", "title"))
       object.title = TextOf(child);

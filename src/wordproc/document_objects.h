@@ -29,6 +29,8 @@ struct DocumentObject {
   bool equationEditor = false; // Embedded: an equation editor's object (MathType and the like)
   std::string title;           // UTF-8
   std::string description;     // UTF-8
+  double widthInches = 0;      // the frame's size on the page, 0 when it gives none
+  double heightInches = 0;
 };
 
 // Frame name -> what it holds. A frame inside another (a picture in a text box) has its own

@@ -10,8 +10,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kLibraries[] = {"libmergedlo.so", "libsofficeapp.so"};
-// LibreOffice's formula module (Debian's libreoffice-math).
-const char* const kFormulaLibrary = "libsmlo.so";
+// Parts that change what a page holds: the formula module (Debian's libreoffice-math) and the
+// picture export that draws formulas (libreoffice-draw).
+const char* const kParts[] = {"libsmlo.so", "libgraphicfilterlo.so"};
 
 } // namespace
 
@@ -50,8 +51,10 @@ std::string LibreOfficeStamp() {
   }
   // Pages made without the formula module lack every formula: they are not the pages of a
   // LibreOffice that has it.
-  const auto formulas = fs::file_size(install / kFormulaLibrary, error);
-  stamp += "\nformulas " + (error ? std::string("none") : std::to_string(formulas));
+  for (const char* part : kParts) {
+    const auto size = fs::file_size(install / part, error);
+    stamp += "\n" + std::string(part) + " " + (error ? std::string("none") : std::to_string(size));
+  }
   return stamp;
 }
 

@@ -1,10 +1,12 @@
 #include "wordproc/libreoffice_word_processor.h"
 
+#include "pictures/png_picture.h"
 #include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
 #include "wordproc/document_objects.h"
+#include "wordproc/formula_picture.h"
 #include "wordproc/helper_protocol.h"
 #include "wordproc/page_normaliser.h"
 #include "wordproc/word_document_check.h"
@@ -13,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -262,7 +265,8 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
     objects = ReadDocumentObjects(ReadFileBytes(flat));
   }
   std::vector<std::string> dropped;
-  ReplaceFileBytes(page, NormaliseWebPage(exported, &dropped, objects));
+  ReplaceFileBytes(page, SharpenFormulas(NormaliseWebPage(exported, &dropped, objects), objects,
+                                         page.parent_path()));
   // Pictures the page no longer shows are not left in the textbook. Only plain names of
   // files beside the page are taken, as LibreOffice writes them.
   for (const std::string& picture : dropped) {
@@ -272,6 +276,76 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
     std::error_code ignored;
     std::filesystem::remove(page.parent_path() / picture, ignored);
   }
+}
+
+std::string LibreOfficeWordProcessor::SharpenFormulas(std::string html,
+                                                      const DocumentObjects& objects,
+                                                      const std::filesystem::path& folder) {
+  for (const auto& [name, object] : objects) {
+    if (!formulaPictures_)
+      break;
+    const std::string document = FormulaPictureDocument(object);
+    if (document.empty())
+      continue;
+    // The formula's picture in the page: <img class=formula src="…" name="NAME" …>.
+    const size_t named = html.find(" name=\"" + Cp1251FromUtf8WithReferences(name) + "\"");
+    const size_t tag =
+        named == std::string::npos ? named : html.rfind("<img class=formula ", named);
+    if (tag == std::string::npos || html.find('>', tag) < named)
+      continue;
+    const size_t srcStart = html.find(" src=\"", tag);
+    if (srcStart == std::string::npos || srcStart > named)
+      continue;
+    const size_t valueStart = srcStart + 6;
+    const size_t valueEnd = html.find('"', valueStart);
+    const std::string source = html.substr(valueStart, valueEnd - valueStart);
+    if (source.empty() || source.find('/') != std::string::npos ||
+        source.find('&') != std::string::npos)
+      continue;
+
+    const std::filesystem::path drawing = folder / "quarbel-formula.fodt";
+    struct Drop {
+      const std::filesystem::path& file;
+      ~Drop() {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        std::filesystem::remove(file.string() + ".png", ignored);
+      }
+    } drop{drawing};
+    ReplaceFileBytes(drawing, document);
+    if (Call("picture " + EncodeHelperField(std::filesystem::absolute(drawing).string()),
+             options_.callLimit) != "ok") {
+      // This LibreOffice has no picture export: the pictures it wrote stay.
+      formulaPictures_ = false;
+      break;
+    }
+    std::optional<RgbaImage> picture = DecodePng(ReadFileBytes(drawing.string() + ".png"));
+    if (!picture)
+      continue;
+    WhiteToAlpha(*picture);
+    const std::string target = source.substr(0, source.rfind('.')) + ".png";
+    ReplaceFileBytes(folder / target, EncodePng(*picture));
+    if (target != source) {
+      std::error_code ignored;
+      std::filesystem::remove(folder / source, ignored);
+    }
+    // Shown at the formula's size in the page, drawn at twice its pixels.
+    const int width = (picture->width + kFormulaPictureScale - 1) / kFormulaPictureScale;
+    const int height = (picture->height + kFormulaPictureScale - 1) / kFormulaPictureScale;
+    std::string tagText = html.substr(tag, html.find('>', tag) - tag);
+    const std::string old = tagText;
+    for (const char* attribute : {" width=\"", " height=\""}) {
+      const size_t at = tagText.find(attribute);
+      if (at != std::string::npos)
+        tagText.erase(at, tagText.find('"', at + std::strlen(attribute)) + 1 - at);
+    }
+    const size_t src = tagText.find(" src=\"" + source + "\"");
+    tagText.replace(src, source.size() + 7,
+                    " src=\"" + target + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+                        std::to_string(height) + "\"");
+    html.replace(tag, old.size(), tagText);
+  }
+  return html;
 }
 
 void LibreOfficeWordProcessor::close() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wordproc/document_objects.h"
 #include "wordproc/word_processor.h"
 
 #include <atomic>
@@ -61,6 +62,10 @@ private:
   // the teacher's file; it lives in a folder of its own that goes with the document.
   std::filesystem::path RepairedCopy(const std::filesystem::path& document);
   void DropRepairedCopy();
+  // The page with every formula's picture drawn again, finer (FormulaPictureDocument), beside
+  // it in `folder`; a formula whose picture cannot be drawn keeps the one the page had.
+  std::string SharpenFormulas(std::string page1251, const DocumentObjects& objects,
+                              const std::filesystem::path& folder);
 
   HelperOptions options_;
   pid_t pid_ = 0;
@@ -70,6 +75,7 @@ private:
   std::filesystem::path repairedFolder_;
   std::filesystem::path document_; // the open document, as the caller named it
   bool formulas_ = true;           // the helper's LibreOffice reads formulas
+  bool formulaPictures_ = true;    // and can draw them as pictures (its picture export)
   std::atomic<bool> aborted_{false};
 };
 

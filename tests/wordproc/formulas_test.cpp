@@ -1,5 +1,6 @@
 // Formulas and pictures of real-looking lectures, through our helper and LibreOffice, into
 // every look of the textbook.
+#include "pictures/png_picture.h"
 #include "structure/structure_file.h"
 #include "support/formula_fixtures.h"
 #include "support/test_support.h"
@@ -138,8 +139,21 @@ TEST_F(FormulaTest, EveryFormulaOfEveryFormatBecomesMathMlWithItsLinearText) {
     // None is lost: every formula of the body, the table cell and the footnote.
     ASSERT_EQ(math.size(), static_cast<size_t>(kFixtureFormulas)) << U(page);
     EXPECT_EQ(Count(page, "<img"), math.size() + c.pictures);
-    // The pictures of the formulas stay for the classic look.
+    // The pictures of the formulas stay for the classic look, drawn at twice the pixels they
+    // are shown at, on a transparent ground.
     EXPECT_EQ(Count(page, "class=formula "), math.size());
+    const std::regex sharp("<img class=formula src=\"([^\"]+\\.png)\" width=\"([0-9]+)\" "
+                           "height=\"([0-9]+)\"");
+    size_t pictures = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), sharp);
+         it != std::sregex_iterator(); ++it, ++pictures) {
+      const std::optional<RgbaImage> picture = DecodePng(ReadFileBytes(out / (*it)[1].str()));
+      ASSERT_TRUE(picture) << (*it)[1];
+      EXPECT_GE(picture->width, 2 * std::stoi((*it)[2]) - 1);
+      EXPECT_GE(picture->height, 2 * std::stoi((*it)[3]) - 1);
+      EXPECT_EQ(picture->pixels[3], 0) << "the corner is transparent";
+    }
+    EXPECT_EQ(pictures, math.size());
 
     // F = ma stands on a line of its own, E_k = mv²/2 in a sentence; the identifiers and the
     // operator of F = ma come in order, and the formula's source goes with it.

@@ -10,6 +10,9 @@
 //   -> save PATH      <- ok | error TEXT      save it as an HTML page (pictures beside it)
 //   -> objects PATH   <- ok | error TEXT      save it as flat OpenDocument (its formulas as
 //                                             MathML, its pictures' descriptions)
+//   -> picture PATH   <- ok | error TEXT      load the document PATH (a page of one formula)
+//                                             and save its page as the picture PATH.png; the
+//                                             open document stays open
 //   -> close          <- ok                   close it without saving
 //   -> quit           <- ok                   end LibreOffice and the helper
 //
@@ -281,6 +284,15 @@ int main(int argc, char** argv) {
         Reply("error no document is open");
       else if (!document->saveAs(FileUrl(argument).c_str(), "fodt", nullptr))
         Reply("error " + LastError(*office, "the document could not be saved"));
+      else
+        Reply("ok");
+    } else if (command == "picture") {
+      std::unique_ptr<lok::Document> drawing(
+          office->documentLoad(FileUrl(argument).c_str(), "Batch=true"));
+      if (!drawing)
+        Reply("error " + LastError(*office, "the picture's document could not be loaded"));
+      else if (!drawing->saveAs(FileUrl(argument + ".png").c_str(), "png", nullptr))
+        Reply("error " + LastError(*office, "the picture could not be saved"));
       else
         Reply("ok");
     } else if (command == "close") {

@@ -55,6 +55,7 @@ fuzz: deps
 bench: build
 	$(BUILD)/bench/structure_bench
 	$(BUILD)/bench/wordproc_bench $(BUILD)/program $(BUILD)/bench-work
+	$(BUILD)/bench/formula_bench $(BUILD)/program $(BUILD)/bench-work
 	$(BUILD)/bench/generate_bench $(BUILD)/program $(BUILD)/bench-generate
 	$(BUILD)/bench/conversion_bench $(BUILD)/program $(BUILD)/bench-work
 	QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu $(BUILD)/bench/search_bench $(BUILD)/program $(BUILD)/bench-work

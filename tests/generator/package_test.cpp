@@ -232,8 +232,11 @@ TEST_F(PackageTest, AScormPackageHoldsTheTextbookAndAManifestOfItsFilesAndMenu) 
     prompts.said.clear();
     ASSERT_EQ(Convert(TextbookPackage::Scorm), ConvertOutcome::Done) << prompts.said.back();
     const fs::path package = out / "Фізика.zip";
+    // The Word page's picture has no description: the teacher hears of it after the success.
     EXPECT_EQ(prompts.said.back(),
-              "information: Конвертування успішно завершено !\nПакет: " + package.string());
+              "information: Конвертування успішно завершено !\nПакет: " + package.string() +
+                  "\n\nЗауваження:\n\"" + (sources / "Досліди picture.doc").string() +
+                  "\": малюнки без опису (alt): 1 (page2_html_5eed.gif)");
     EXPECT_EQ(RunShell("unzip -tq '" + package.string() + "'").code, 0);
 
     const std::vector<ZipEntry> entries = ReadZip(package);

@@ -2,6 +2,7 @@
 
 #include "support/zip_writer.h"
 
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -59,7 +60,7 @@ std::string Picture(int id, const char* description) {
 
 } // namespace
 
-std::string MakeFormulaDocx(const std::string& png) {
+std::string MakeFormulaDocx(const std::string& png, bool formulas) {
   std::string body;
   body += Para(Run("Другий закон Ньютона:"));
   body += Para("<m:oMathPara>" + Math(M("F") + M("=") + M("m") + M("a")) + "</m:oMathPara>");
@@ -90,6 +91,9 @@ std::string MakeFormulaDocx(const std::string& png) {
   body += Para(Picture(1, kPictureDescription));
   body += Para(Picture(2, nullptr));
   body += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>";
+  if (!formulas)
+    body = std::regex_replace(
+        body, std::regex("<m:oMathPara>.*?</m:oMathPara>|<m:oMath>.*?</m:oMath>"), Run("формула"));
 
   const std::string document = std::string(kDeclaration) + "<w:document " + kWordNamespaces +
                                "><w:body>" + body + "</w:body></w:document>";

@@ -17,7 +17,9 @@ inline constexpr const char* kPictureDescription = "Схема досліду з
 // A .docx in Word's own shape: Word's equations (OMML) inline and on lines of their own (F = ma,
 // E_k = mv²/2, a root, a sum with limits, a matrix, Cyrillic words inside a formula, one in a
 // table cell and one in a footnote), and two pictures (`png`), one with a description.
-std::string MakeFormulaDocx(const std::string& png);
+// Without `formulas`, each formula is a word of plain text instead (the same lecture, for
+// measuring what formulas cost).
+std::string MakeFormulaDocx(const std::string& png, bool formulas = true);
 
 // The same lecture as LibreOffice's flat ODF, its formulas as LibreOffice formula objects
 // (MathML); LibreOffice turns it into .odt and .doc for the tests.

@@ -31,6 +31,11 @@ struct DocumentObject {
   std::string description;     // UTF-8
   double widthInches = 0;      // the frame's size on the page, 0 when it gives none
   double heightInches = 0;
+  // A formula's picture drawn anew, finer, by the word processor beside the page: its file
+  // name and the size it is shown at. Empty when the page keeps the picture it had.
+  std::string picture;
+  int pictureWidth = 0;
+  int pictureHeight = 0;
 };
 
 // Frame name -> what it holds. A frame inside another (a picture in a text box) has its own

@@ -15,7 +15,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
@@ -263,10 +262,16 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
       throw Error(Cp1251FromUtf8("Не вдалося прочитати формули й описи малюнків документа \"") +
                   PathForMessage(document_.empty() ? page : document_) + "\"");
     objects = ReadDocumentObjects(ReadFileBytes(flat));
+    DrawFormulaPictures(objects, page);
   }
   std::vector<std::string> dropped;
-  ReplaceFileBytes(page, SharpenFormulas(NormaliseWebPage(exported, &dropped, objects), objects,
-                                         page.parent_path()));
+  const std::string normalised = NormaliseWebPage(exported, &dropped, objects);
+  ReplaceFileBytes(page, normalised);
+  // A formula drawn for no picture of the page (one the export left out) is no file of it.
+  for (const auto& [name, object] : objects)
+    if (!object.picture.empty() &&
+        normalised.find("src=\"" + object.picture + "\"") == std::string::npos)
+      dropped.push_back(object.picture);
   // Pictures the page no longer shows are not left in the textbook. Only plain names of
   // files beside the page are taken, as LibreOffice writes them.
   for (const std::string& picture : dropped) {
@@ -278,74 +283,42 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
   }
 }
 
-std::string LibreOfficeWordProcessor::SharpenFormulas(std::string html,
-                                                      const DocumentObjects& objects,
-                                                      const std::filesystem::path& folder) {
-  for (const auto& [name, object] : objects) {
+void LibreOfficeWordProcessor::DrawFormulaPictures(DocumentObjects& objects,
+                                                   const std::filesystem::path& page) {
+  const std::filesystem::path drawing = page.parent_path() / "quarbel-formula.fodt";
+  struct Drop {
+    const std::filesystem::path& file;
+    ~Drop() {
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      std::filesystem::remove(file.string() + ".png", ignored);
+    }
+  } drop{drawing};
+  int drawn = 0;
+  for (auto& [name, object] : objects) {
     if (!formulaPictures_)
-      break;
+      return;
     const std::string document = FormulaPictureDocument(object);
     if (document.empty())
       continue;
-    // The formula's picture in the page: <img class=formula src="…" name="NAME" …>.
-    const size_t named = html.find(" name=\"" + Cp1251FromUtf8WithReferences(name) + "\"");
-    const size_t tag =
-        named == std::string::npos ? named : html.rfind("<img class=formula ", named);
-    if (tag == std::string::npos || html.find('>', tag) < named)
-      continue;
-    const size_t srcStart = html.find(" src=\"", tag);
-    if (srcStart == std::string::npos || srcStart > named)
-      continue;
-    const size_t valueStart = srcStart + 6;
-    const size_t valueEnd = html.find('"', valueStart);
-    const std::string source = html.substr(valueStart, valueEnd - valueStart);
-    if (source.empty() || source.find('/') != std::string::npos ||
-        source.find('&') != std::string::npos)
-      continue;
-
-    const std::filesystem::path drawing = folder / "quarbel-formula.fodt";
-    struct Drop {
-      const std::filesystem::path& file;
-      ~Drop() {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);
-        std::filesystem::remove(file.string() + ".png", ignored);
-      }
-    } drop{drawing};
     ReplaceFileBytes(drawing, document);
     if (Call("picture " + EncodeHelperField(std::filesystem::absolute(drawing).string()),
              options_.callLimit) != "ok") {
       // This LibreOffice has no picture export: the pictures it wrote stay.
       formulaPictures_ = false;
-      break;
+      return;
     }
     std::optional<RgbaImage> picture = DecodePng(ReadFileBytes(drawing.string() + ".png"));
     if (!picture)
       continue;
     WhiteToAlpha(*picture);
-    const std::string target = source.substr(0, source.rfind('.')) + ".png";
-    ReplaceFileBytes(folder / target, EncodePng(*picture));
-    if (target != source) {
-      std::error_code ignored;
-      std::filesystem::remove(folder / source, ignored);
-    }
+    // Named as the word processor names the page's pictures, so that they go with the page.
+    object.picture = page.stem().string() + "_html_formula" + std::to_string(++drawn) + ".png";
+    ReplaceFileBytes(page.parent_path() / object.picture, EncodePng(*picture));
     // Shown at the formula's size in the page, drawn at twice its pixels.
-    const int width = (picture->width + kFormulaPictureScale - 1) / kFormulaPictureScale;
-    const int height = (picture->height + kFormulaPictureScale - 1) / kFormulaPictureScale;
-    std::string tagText = html.substr(tag, html.find('>', tag) - tag);
-    const std::string old = tagText;
-    for (const char* attribute : {" width=\"", " height=\""}) {
-      const size_t at = tagText.find(attribute);
-      if (at != std::string::npos)
-        tagText.erase(at, tagText.find('"', at + std::strlen(attribute)) + 1 - at);
-    }
-    const size_t src = tagText.find(" src=\"" + source + "\"");
-    tagText.replace(src, source.size() + 7,
-                    " src=\"" + target + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-                        std::to_string(height) + "\"");
-    html.replace(tag, old.size(), tagText);
+    object.pictureWidth = (picture->width + kFormulaPictureScale - 1) / kFormulaPictureScale;
+    object.pictureHeight = (picture->height + kFormulaPictureScale - 1) / kFormulaPictureScale;
   }
-  return html;
 }
 
 void LibreOfficeWordProcessor::close() {

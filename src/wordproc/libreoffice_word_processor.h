@@ -62,10 +62,10 @@ private:
   // the teacher's file; it lives in a folder of its own that goes with the document.
   std::filesystem::path RepairedCopy(const std::filesystem::path& document);
   void DropRepairedCopy();
-  // The page with every formula's picture drawn again, finer (FormulaPictureDocument), beside
-  // it in `folder`; a formula whose picture cannot be drawn keeps the one the page had.
-  std::string SharpenFormulas(std::string page1251, const DocumentObjects& objects,
-                              const std::filesystem::path& folder);
+  // Draws every formula of `objects` again, finer (FormulaPictureDocument), as a picture
+  // beside `page` and notes it in its object; a formula that cannot be drawn keeps the
+  // picture the page has.
+  void DrawFormulaPictures(DocumentObjects& objects, const std::filesystem::path& page);
 
   HelperOptions options_;
   pid_t pid_ = 0;

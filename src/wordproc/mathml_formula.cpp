@@ -1,5 +1,7 @@
 #include "wordproc/mathml_formula.h"
 
+#include "text/xml_text.h"
+
 #include <string_view>
 #include <vector>
 
@@ -56,22 +58,6 @@ std::string Tidy(const std::string& text) {
   return out;
 }
 
-std::string EscapeXml(std::string_view text, bool attribute) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-    case '&': out += "&amp;"; break;
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '"': out += attribute ? "&quot;" : "\""; break;
-    case '\n': out += attribute ? "&#10;" : "\n"; break;
-    case '\r': break;
-    default: out += c;
-    }
-  }
-  return out;
-}
-
 // The presentation of a <math> or <semantics>: the first child that is no annotation.
 xmlNode* PresentationOf(xmlNode* math, std::string* source) {
   std::vector<xmlNode*> children = Elements(math);
@@ -106,7 +92,7 @@ void WriteChildren(xmlNode* node, std::string& out) {
       const std::string_view text = reinterpret_cast<const char*>(child->content);
       // Blanks between tags only lay out the source.
       if (!IsBlankText(text) || LocalName(node) == "mtext")
-        out += EscapeXml(text, false);
+        out += XmlEscaped(text);
     }
   }
 }
@@ -121,7 +107,7 @@ void WriteElement(xmlNode* node, std::string& out) {
     xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
     out += " ";
     out += reinterpret_cast<const char*>(attribute->name);
-    out += "=\"" + EscapeXml(value ? reinterpret_cast<const char*>(value) : "", true) + "\"";
+    out += "=\"" + XmlEscaped(value ? reinterpret_cast<const char*>(value) : "") + "\"";
     xmlFree(value);
   }
   if (!node->children) {
@@ -151,6 +137,23 @@ std::string Script(xmlNode* node) {
   return Grouped(node, true);
 }
 
+// The elements that put scripts on a base, and the marks their scripts get in turn.
+struct Scripts {
+  std::string_view name;
+  const char* marks[2];
+};
+constexpr Scripts kScripts[] = {
+    {"msub", {"_", nullptr}},   {"msup", {"^", nullptr}},  {"msubsup", {"_", "^"}},
+    {"munder", {"_", nullptr}}, {"mover", {"^", nullptr}}, {"munderover", {"_", "^"}},
+};
+
+const Scripts* ScriptsOf(std::string_view name) {
+  for (const Scripts& scripts : kScripts)
+    if (scripts.name == name)
+      return &scripts;
+  return nullptr;
+}
+
 } // namespace
 
 std::string LinearTextOf(xmlNode* node) {
@@ -168,19 +171,11 @@ std::string LinearTextOf(xmlNode* node) {
     text = ContentOf(node);
   else if (name == "mspace")
     text = " ";
-  else if (name == "msub")
-    text = LinearTextOf(at(0)) + "_" + Script(at(1));
-  else if (name == "msup")
-    text = LinearTextOf(at(0)) + "^" + Script(at(1));
-  else if (name == "msubsup")
-    text = LinearTextOf(at(0)) + "_" + Script(at(1)) + "^" + Script(at(2));
-  else if (name == "munder")
-    text = LinearTextOf(at(0)) + "_" + Script(at(1));
-  else if (name == "mover")
-    text = LinearTextOf(at(0)) + "^" + Script(at(1));
-  else if (name == "munderover")
-    text = LinearTextOf(at(0)) + "_" + Script(at(1)) + "^" + Script(at(2));
-  else if (name == "mfrac")
+  else if (const Scripts* scripts = ScriptsOf(name)) {
+    text = LinearTextOf(at(0));
+    for (size_t i = 0; i < 2 && scripts->marks[i]; ++i)
+      text += scripts->marks[i] + Script(at(i + 1));
+  } else if (name == "mfrac")
     text = Grouped(at(0), false) + " / " + Grouped(at(1), false);
   else if (name == "msqrt") {
     std::string inner;
@@ -251,12 +246,12 @@ MathFormula FormulaOf(xmlNode* math) {
 std::string MathMarkup(const MathFormula& formula, bool block) {
   std::string out = "<math xmlns=\"http://www.w3.org/1998/Math/MathML\" display=\"";
   out += block ? "block" : "inline";
-  out += "\" alttext=\"" + EscapeXml(formula.linear, true) + "\">";
+  out += "\" alttext=\"" + XmlEscaped(formula.linear) + "\">";
   if (formula.source.empty())
     return out + formula.presentation + "</math>";
   // One presentation element inside <semantics>, as MathML wants it.
   out += "<semantics><mrow>" + formula.presentation +
-         "</mrow><annotation encoding=\"StarMath 5.0\">" + EscapeXml(formula.source, false) +
+         "</mrow><annotation encoding=\"StarMath 5.0\">" + XmlEscaped(formula.source) +
          "</annotation></semantics></math>";
   return out;
 }

@@ -309,11 +309,11 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
     std::vector<std::string> dropped;
     ClearTocClasses(body->children);
     DropTextBoxPictures(body->children, dropped);
-    if (droppedPictures)
-      *droppedPictures = std::move(dropped);
     RewriteTableOfContents(body);
     MarkPlainParagraphs(body->children);
-    DescribePagePictures(body, objects);
+    DescribePagePictures(body, objects, dropped);
+    if (droppedPictures)
+      *droppedPictures = std::move(dropped);
   }
 
   PageWriter page;

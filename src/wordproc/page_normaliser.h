@@ -48,7 +48,8 @@ inline constexpr int kPageFormatVersion = 2;
 // Every picture gets an alt text: with the document's `objects` (ReadDocumentObjects), a
 // formula becomes a picture of class "formula" whose alt is the formula as linear text and
 // whose "data-mathml" holds its MathML, and a picture is described as its author described it
-// (DescribePagePictures); a picture with no description gets an empty alt.
+// (DescribePagePictures); a picture with no description gets an empty alt. A formula's own
+// finer picture takes the place of the page's, whose file name goes to `droppedPictures`.
 std::string NormaliseWebPage(std::string_view utf8Html,
                              std::vector<std::string>* droppedPictures = nullptr,
                              const DocumentObjects& objects = {});

@@ -23,7 +23,28 @@ bool StandsAlone(xmlNode* image) {
   return false;
 }
 
-void Describe(xmlNode* image, const DocumentObjects& objects) {
+// The picture shows `file` at its size: src, width and height in that order, where src was.
+void ShowFile(xmlNode* image, const DocumentObject& object) {
+  std::vector<std::pair<std::string, std::string>> attributes;
+  for (xmlAttr* attribute = image->properties; attribute; attribute = attribute->next) {
+    const std::string name = reinterpret_cast<const char*>(attribute->name);
+    if (name == "width" || name == "height")
+      continue;
+    if (name == "src") {
+      attributes.emplace_back("src", object.picture);
+      attributes.emplace_back("width", std::to_string(object.pictureWidth));
+      attributes.emplace_back("height", std::to_string(object.pictureHeight));
+    } else {
+      attributes.emplace_back(name, Attribute(image, name.c_str()));
+    }
+  }
+  while (image->properties)
+    xmlRemoveProp(image->properties);
+  for (const auto& [name, value] : attributes)
+    SetAttribute(image, name.c_str(), value);
+}
+
+void Describe(xmlNode* image, const DocumentObjects& objects, std::vector<std::string>& dropped) {
   const auto found = objects.find(Attribute(image, "name"));
   if (found == objects.end()) {
     if (!HasAttribute(image, "alt"))
@@ -37,6 +58,10 @@ void Describe(xmlNode* image, const DocumentObjects& objects) {
     SetAttribute(image, "class", std::string(kFormulaClass));
     SetAttribute(image, std::string(kMathAttribute).c_str(),
                  MathMarkup(object.formula, StandsAlone(image)));
+    if (!object.picture.empty()) {
+      dropped.push_back(Attribute(image, "src"));
+      ShowFile(image, object);
+    }
   } else if (object.kind == ObjectKind::Formula ||
              (object.kind == ObjectKind::Embedded && object.equationEditor)) {
     SetAttribute(image, "alt", described.empty() ? "формула" : described);
@@ -49,20 +74,21 @@ void Describe(xmlNode* image, const DocumentObjects& objects) {
   }
 }
 
-void Walk(xmlNode* node, const DocumentObjects& objects) {
+void Walk(xmlNode* node, const DocumentObjects& objects, std::vector<std::string>& dropped) {
   for (; node; node = node->next) {
     if (IsElement(node, "img"))
-      Describe(node, objects);
+      Describe(node, objects, dropped);
     else
-      Walk(node->children, objects);
+      Walk(node->children, objects, dropped);
   }
 }
 
 } // namespace
 
-void DescribePagePictures(xmlNode* body, const DocumentObjects& objects) {
+void DescribePagePictures(xmlNode* body, const DocumentObjects& objects,
+                          std::vector<std::string>& dropped) {
   if (body)
-    Walk(body->children, objects);
+    Walk(body->children, objects, dropped);
 }
 
 } // namespace quarbel

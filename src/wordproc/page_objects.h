@@ -7,7 +7,9 @@
 
 #include <libxml/tree.h>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quarbel {
 
@@ -22,7 +24,9 @@ inline constexpr std::string_view kMathAttribute = "data-mathml";
 // needs: a formula its linear text as alt, its class and its MathML (display when it stands
 // alone in its paragraph); an equation editor's object "формула" as alt; any other picture its
 // description (or title) as alt, or an empty alt. Pictures of no frame get an empty alt when
-// they have none.
-void DescribePagePictures(xmlNode* body, const DocumentObjects& objects);
+// they have none. A formula whose object has a picture of its own shows that one, at its
+// size; the file name of the picture it had goes to `dropped`.
+void DescribePagePictures(xmlNode* body, const DocumentObjects& objects,
+                          std::vector<std::string>& dropped);
 
 } // namespace quarbel

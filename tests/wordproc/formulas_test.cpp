@@ -3,6 +3,7 @@
 #include "pictures/png_picture.h"
 #include "structure/structure_file.h"
 #include "support/formula_fixtures.h"
+#include "support/kept_documents.h"
 #include "support/test_support.h"
 #include "support/zip_reading.h"
 #include "text/cp1251.h"
@@ -12,11 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <regex>
-#include <sys/file.h>
 #include <sys/wait.h>
 
 namespace quarbel {
@@ -59,35 +58,14 @@ std::vector<std::string> MathOf(const std::string& page1251) {
 class FormulaTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    fs::create_directories(kDocuments);
-    const int lock = ::open((kDocuments / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(lock, 0);
-    ::flock(lock, LOCK_EX);
+    KeptDocuments kept(kDocuments, kProfiles);
     std::ifstream png(kProgram / "Icons" / "Software" / "PDF.PNG", std::ios::binary);
     const std::string picture((std::istreambuf_iterator<char>(png)), {});
-    const auto write = [](const char* name, const std::string& bytes) {
-      const bool same = fs::exists(kDocuments / name) && ReadFileBytes(kDocuments / name) == bytes;
-      if (!same)
-        WriteBytes(kDocuments / name, bytes);
-      return !same;
-    };
-    const auto convert = [](const char* source, bool changed, const char* format) {
-      const fs::path target = (kDocuments / source).replace_extension(format);
-      if (!changed && fs::exists(target))
-        return;
-      const std::string command = "soffice --headless -env:UserInstallation=file://" +
-                                  kProfiles.string() + "/soffice --convert-to " + format +
-                                  " --outdir '" + kDocuments.string() + "' '" +
-                                  (kDocuments / source).string() + "' >/dev/null 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    };
-    const bool docx = write("Закони Ньютона.docx", MakeFormulaDocx(picture));
-    convert("Закони Ньютона.docx", docx, "rtf");
-    const bool odt = write("lecture.fodt", MakeFormulaFlatOdt());
-    convert("lecture.fodt", odt, "odt");
-    convert("lecture.fodt", odt, "doc");
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
+    const bool docx = kept.Write("Закони Ньютона.docx", MakeFormulaDocx(picture));
+    kept.Convert("Закони Ньютона.docx", docx, "rtf");
+    const bool odt = kept.Write("lecture.fodt", MakeFormulaFlatOdt());
+    kept.Convert("lecture.fodt", odt, "odt");
+    kept.Convert("lecture.fodt", odt, "doc");
   }
 
   std::string Convert(const fs::path& document) {

@@ -4,6 +4,7 @@
 #include "generator/generate_textbook.h"
 #include "structure/structure_file.h"
 #include "support/compound_file.h"
+#include "support/kept_documents.h"
 #include "support/test_support.h"
 #include "support/word_fixtures.h"
 #include "text/error.h"
@@ -76,60 +77,33 @@ protected:
   // They are kept in the build folder, so that every test process of the suite (and every
   // build) does not convert them again; a lock keeps parallel test processes apart.
   static void SetUpTestSuite() {
-    const fs::path folder = kDocuments;
-    fs::create_directories(folder);
-    const int lock = ::open((folder / ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(lock, 0);
-    ::flock(lock, LOCK_EX);
-
-    // Writes a document; true when it is new or its bytes changed.
-    const auto write = [&folder](const char* name, const std::string& bytes) {
-      const bool same = fs::exists(folder / name) && ReadFileBytes(folder / name) == bytes;
-      if (!same)
-        WriteBytes(folder / name, bytes);
-      return !same;
-    };
-    // LibreOffice's own export of a document into another format, made again when the
-    // source changed.
-    const auto convert = [&folder](const char* source, bool changed, const char* format) {
-      const fs::path target = (folder / source).replace_extension(format);
-      if (!changed && fs::exists(target))
-        return;
-      const std::string command = std::string("soffice --headless -env:UserInstallation=file://") +
-                                  kProfiles.string() + "/soffice --convert-to " + format +
-                                  " --outdir '" + folder.string() + "' '" +
-                                  (folder / source).string() + "' >/dev/null 2>&1";
-      EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    };
-
+    KeptDocuments kept(kDocuments, kProfiles);
     std::ifstream png(kProgram / "Icons" / "Software" / "PDF.PNG", std::ios::binary);
     WordFixture fixture;
     fixture.pictureBytes.assign(std::istreambuf_iterator<char>(png), {});
-    const bool course = write("Курс.docx", MakeDocx(fixture));
-    convert("Курс.docx", course, "doc");
-    convert("Курс.docx", course, "rtf");
+    const bool course = kept.Write("Курс.docx", MakeDocx(fixture));
+    kept.Convert("Курс.docx", course, "doc");
+    kept.Convert("Курс.docx", course, "rtf");
     WordFixture intro = fixture;
     intro.paragraphBeforeContents = true;
-    write("intro.docx", MakeDocx(intro));
+    kept.Write("intro.docx", MakeDocx(intro));
     WordFixture plain = fixture;
     plain.tableOfContents = false;
-    write("plain.docx", MakeDocx(plain));
+    kept.Write("plain.docx", MakeDocx(plain));
 
     WordFixture reviewed;
     reviewed.reviewerComment = true;
     reviewed.trackedChanges = true;
-    convert("Рецензія.docx", write("Рецензія.docx", MakeDocx(reviewed)), "doc");
+    kept.Convert("Рецензія.docx", kept.Write("Рецензія.docx", MakeDocx(reviewed)), "doc");
     WordFixture older;
     older.titleAboveContents = true;
     older.contentsHyperlinks = false;
     older.textBox = true;
-    write("old-toc.docx", MakeDocx(older));
-    const bool lo = write("lo-toc.fodt", MakeFlatOdt());
-    convert("lo-toc.fodt", lo, "docx");
-    convert("lo-toc.fodt", lo, "doc");
-    write("fragment.rtf", "{\\pard Bare {\\b fragment}\\par}\r\n");
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
+    kept.Write("old-toc.docx", MakeDocx(older));
+    const bool lo = kept.Write("lo-toc.fodt", MakeFlatOdt());
+    kept.Convert("lo-toc.fodt", lo, "docx");
+    kept.Convert("lo-toc.fodt", lo, "doc");
+    kept.Write("fragment.rtf", "{\\pard Bare {\\b fragment}\\par}\r\n");
   }
 
   fs::path Document(const char* name) { return kDocuments / name; }

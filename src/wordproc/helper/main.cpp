@@ -272,17 +272,11 @@ int main(int argc, char** argv) {
         Reply(std::string(layouts ? "error " : "error writer-ui-missing ") +
               LastError(*office, "the document could not be loaded"));
       }
-    } else if (command == "save") {
+    } else if (command == "save" || command == "objects") {
       if (!document)
         Reply("error no document is open");
-      else if (!document->saveAs(FileUrl(argument).c_str(), "html", nullptr))
-        Reply("error " + LastError(*office, "the document could not be saved"));
-      else
-        Reply("ok");
-    } else if (command == "objects") {
-      if (!document)
-        Reply("error no document is open");
-      else if (!document->saveAs(FileUrl(argument).c_str(), "fodt", nullptr))
+      else if (!document->saveAs(FileUrl(argument).c_str(), command == "save" ? "html" : "fodt",
+                                 nullptr))
         Reply("error " + LastError(*office, "the document could not be saved"));
       else
         Reply("ok");

@@ -214,7 +214,9 @@ private slots:
           "(function(){var t = document.getElementById('textbook').contentWindow;"
           " var f = t.document.getElementsByName('mainFrame')[0];"
           " var w = f ? f.contentWindow : t;"
-          " return w.location.pathname.split('/').pop() + ' ' + w.document.body.innerText.length;"
+          // Asked while the frames still load: a page without its body yet reads as empty.
+          " var body = w.document.body;"
+          " return w.location.pathname.split('/').pop() + ' ' + (body ? body.innerText.length : 0);"
           "})()";
       QTRY_VERIFY_WITH_TIMEOUT(Js(shown).toString().startsWith("page1.html"), 10000);
       QVERIFY(Js(shown).toString().split(' ').last().toInt() > 0);

@@ -28,6 +28,8 @@ packages=(
   # the Debian package and its checks (make package, the DebianPackage test)
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info file gzip man-db bsdextrautils
   librsvg2-bin python3
+  # a browser that draws MathML, for the checks of what a student's browser shows
+  chromium
 )
 
 missing=()

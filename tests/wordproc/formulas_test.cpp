@@ -180,6 +180,38 @@ ConverterRun RunConverter(const std::string& arguments, const fs::path& err) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(err)};
 }
 
+// A copy of a textbook page that measures itself once drawn: for each fraction of its
+// formulas, whether the numerator stands wholly above the denominator ("1"), or beside it as
+// a browser that ignores MathML lays out its letters ("0"). The browser is Debian's Chromium,
+// which draws MathML itself.
+std::string StackedFractions(const fs::path& page) {
+  std::string text = ReadFileBytes(page);
+  const size_t end = text.rfind("</body>");
+  if (end == std::string::npos)
+    return "<no </body>>";
+  text.insert(end, "<script>(function () {"
+                   "var out = '';"
+                   "document.querySelectorAll('math mfrac').forEach(function (f) {"
+                   "  var over = f.children[0].getBoundingClientRect();"
+                   "  var under = f.children[1].getBoundingClientRect();"
+                   "  out += over.bottom <= under.top + 0.5 && over.height > 0 ? '1' : '0';"
+                   "});"
+                   "document.body.setAttribute('data-fractions', out);"
+                   "})();</script>");
+  const fs::path copy = page.parent_path() / "measured.html";
+  WriteFileBytes(copy, text);
+  const CommandResult run =
+      RunShell("chromium --headless --no-sandbox --disable-gpu --user-data-dir='" +
+               (page.parent_path() / "chromium-profile").string() + "' --dump-dom 'file://" +
+               copy.string() + "' 2>/dev/null");
+  const std::string mark = "data-fractions=\"";
+  const size_t at = run.output.find(mark);
+  if (at == std::string::npos)
+    return "<not measured, exit " + std::to_string(run.code) + ">";
+  const size_t from = at + mark.size();
+  return run.output.substr(from, run.output.find('"', from) - from);
+}
+
 TEST_F(FormulaTest, TheModernLookAndTheBookDrawFormulasAndTheSearchFindsThem) {
   WriteStructureFile(
       out / "course.QCT",
@@ -203,6 +235,9 @@ TEST_F(FormulaTest, TheModernLookAndTheBookDrawFormulasAndTheSearchFindsThem) {
         << page;
     EXPECT_EQ(Count(text, "data-mathml"), 0u) << page;
   }
+  // A browser draws the fractions as fractions, each numerator above its denominator (the
+  // page holds four: E_k's, one under a root, one of Cyrillic words and one in a table).
+  EXPECT_EQ(StackedFractions(out / "book" / "page1.html"), "1111");
   const std::string search = U(ReadFileBytes(out / "book" / "assets" / "search.js"));
   EXPECT_NE(search.find(kFormulaEnergy), std::string::npos);
   EXPECT_NE(search.find("mv^2"), std::string::npos) << "\"mv\" must find m v^2";

@@ -5,6 +5,7 @@
 #include <libxml/xmlreader.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -170,6 +171,72 @@ void ReadFrame(xmlNode* frame, DocumentObjects& objects) {
   }
 }
 
+// The elements of the word processor's own drawings; a named one is a picture of the page.
+bool IsDrawingElement(std::string_view name) {
+  for (std::string_view shape :
+       {"g", "custom-shape", "rect", "ellipse", "circle", "line", "polyline", "polygon",
+        "regular-polygon", "path", "connector", "measure"})
+    if (name == shape)
+      return true;
+  return false;
+}
+
+// The words of a drawing's shapes: each paragraph's text, in order, one blank between them.
+void CollectShapeText(xmlNode* node, std::string& text) {
+  for (; node; node = node->next) {
+    if (Is(node, "text", "p") || Is(node, "text", "h")) {
+      const std::string paragraph = TextOf(node);
+      if (!paragraph.empty())
+        text += (text.empty() ? "" : " ") + paragraph;
+    } else if (node->type == XML_ELEMENT_NODE) {
+      CollectShapeText(node->children, text);
+    }
+  }
+}
+
+// The extent of a drawing from its own size or, for a group, from its shapes' places and sizes.
+void Extent(xmlNode* node, double& left, double& top, double& right, double& bottom) {
+  const double width = Inches(AttributeOf(node, "width", kSvgNs));
+  const double height = Inches(AttributeOf(node, "height", kSvgNs));
+  if (width > 0 && height > 0) {
+    const std::string x = AttributeOf(node, "x", kSvgNs);
+    const std::string y = AttributeOf(node, "y", kSvgNs);
+    // A place of 0 reads as no length; a missing one is the drawing's corner.
+    const double atX = x.empty() ? 0 : Inches(x), atY = y.empty() ? 0 : Inches(y);
+    left = std::min(left, atX);
+    top = std::min(top, atY);
+    right = std::max(right, atX + width);
+    bottom = std::max(bottom, atY + height);
+    return;
+  }
+  for (xmlNode* child = node->children; child; child = child->next)
+    if (child->type == XML_ELEMENT_NODE && Prefix(child) == "draw" &&
+        IsDrawingElement(LocalName(child)))
+      Extent(child, left, top, right, bottom);
+}
+
+void ReadDrawing(xmlNode* drawing, DocumentObjects& objects) {
+  const std::string name = AttributeOf(drawing, "name", kDrawNs);
+  if (name.empty())
+    return;
+  DocumentObject object;
+  object.kind = ObjectKind::Drawing;
+  for (xmlNode* child = drawing->children; child; child = child->next) {
+    if (Is(child, "svg", "title"))
+      object.title = TextOf(child);
+    else if (Is(child, "svg", "desc"))
+      object.description = TextOf(child);
+  }
+  CollectShapeText(drawing->children, object.text);
+  double left = 1e9, top = 1e9, right = 0, bottom = 0;
+  Extent(drawing, left, top, right, bottom);
+  if (right > left && bottom > top) {
+    object.widthInches = right - left;
+    object.heightInches = bottom - top;
+  }
+  objects.emplace(name, std::move(object));
+}
+
 struct ReaderFree {
   void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
 };
@@ -230,11 +297,12 @@ DocumentObjects ReadDocumentObjects(std::string_view flatOdt) {
   while (status == 1) {
     const xmlChar* local = xmlTextReaderConstLocalName(reader.get());
     const xmlChar* ns = xmlTextReaderConstNamespaceUri(reader.get());
-    if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && local && ns &&
-        std::string_view(reinterpret_cast<const char*>(local)) == "frame" &&
-        std::string_view(reinterpret_cast<const char*>(ns)) == kDrawNs) {
-      if (xmlNode* frame = xmlTextReaderExpand(reader.get()))
-        ReadFrame(frame, objects);
+    const std::string_view name = local ? reinterpret_cast<const char*>(local) : "";
+    if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT && ns &&
+        std::string_view(reinterpret_cast<const char*>(ns)) == kDrawNs &&
+        (name == "frame" || IsDrawingElement(name))) {
+      if (xmlNode* node = xmlTextReaderExpand(reader.get()))
+        name == "frame" ? ReadFrame(node, objects) : ReadDrawing(node, objects);
       status = xmlTextReaderNext(reader.get());
       continue;
     }

@@ -21,6 +21,9 @@ enum class ObjectKind {
   // An object of another program (an old equation editor, a spreadsheet) shown only as its
   // preview picture.
   Embedded,
+  // A drawing of the word processor's own shapes (a group, a diagram, WordArt): `text` holds
+  // the words written in its shapes.
+  Drawing,
 };
 
 struct DocumentObject {
@@ -29,17 +32,19 @@ struct DocumentObject {
   bool equationEditor = false; // Embedded: an equation editor's object (MathType and the like)
   std::string title;           // UTF-8
   std::string description;     // UTF-8
+  std::string text;            // Drawing: the words of its shapes, in order, UTF-8
   double widthInches = 0;      // the frame's size on the page, 0 when it gives none
   double heightInches = 0;
-  // A formula's picture drawn anew, finer, by the word processor beside the page: its file
-  // name and the size it is shown at. Empty when the page keeps the picture it had.
+  // A formula's or a drawing's picture drawn anew by the word processor beside the page: its
+  // file name and the size it is shown at. Empty when the page keeps the picture it had.
   std::string picture;
   int pictureWidth = 0;
   int pictureHeight = 0;
 };
 
-// Frame name -> what it holds. A frame inside another (a picture in a text box) has its own
-// entry. Damaged or empty input gives what could be read before the damage.
+// Frame or drawing name -> what it holds. A frame inside another (a picture in a text box) has
+// its own entry; the shapes of a group are the group's. Damaged or empty input gives what could be
+// read before the damage.
 using DocumentObjects = std::map<std::string, DocumentObject>;
 DocumentObjects ReadDocumentObjects(std::string_view flatOdt);
 

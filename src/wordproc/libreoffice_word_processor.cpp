@@ -6,6 +6,7 @@
 #include "text/file_bytes.h"
 #include "text/paths.h"
 #include "wordproc/document_objects.h"
+#include "wordproc/drawing_picture.h"
 #include "wordproc/formula_picture.h"
 #include "wordproc/helper_protocol.h"
 #include "wordproc/page_normaliser.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -261,8 +263,9 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
              options_.callLimit) != "ok")
       throw Error(Cp1251FromUtf8("Не вдалося прочитати формули й описи малюнків документа \"") +
                   PathForMessage(document_.empty() ? page : document_) + "\"");
-    objects = ReadDocumentObjects(ReadFileBytes(flat));
-    DrawFormulaPictures(objects, page);
+    const std::string flatOdt = ReadFileBytes(flat);
+    objects = ReadDocumentObjects(flatOdt);
+    DrawPictures(objects, flatOdt, page);
   }
   std::vector<std::string> dropped;
   const std::string normalised = NormaliseWebPage(exported, &dropped, objects);
@@ -283,9 +286,9 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
   }
 }
 
-void LibreOfficeWordProcessor::DrawFormulaPictures(DocumentObjects& objects,
-                                                   const std::filesystem::path& page) {
-  const std::filesystem::path drawing = page.parent_path() / "quarbel-formula.fodt";
+void LibreOfficeWordProcessor::DrawPictures(DocumentObjects& objects, const std::string& flatOdt,
+                                            const std::filesystem::path& page) {
+  const std::filesystem::path drawing = page.parent_path() / "quarbel-picture.fodt";
   struct Drop {
     const std::filesystem::path& file;
     ~Drop() {
@@ -294,31 +297,60 @@ void LibreOfficeWordProcessor::DrawFormulaPictures(DocumentObjects& objects,
       std::filesystem::remove(file.string() + ".png", ignored);
     }
   } drop{drawing};
-  int drawn = 0;
+  // Named as the word processor names the page's pictures, so that they go with the page.
+  const std::string stem = page.stem().string() + "_html_";
+  int formulas = 0;
   for (auto& [name, object] : objects) {
-    if (!formulaPictures_)
-      return;
     const std::string document = FormulaPictureDocument(object);
-    if (document.empty())
-      continue;
-    ReplaceFileBytes(drawing, document);
-    if (Call("picture " + EncodeHelperField(std::filesystem::absolute(drawing).string()),
-             options_.callLimit) != "ok") {
-      // This LibreOffice has no picture export: the pictures it wrote stay.
-      formulaPictures_ = false;
-      return;
-    }
-    std::optional<RgbaImage> picture = DecodePng(ReadFileBytes(drawing.string() + ".png"));
-    if (!picture)
-      continue;
-    WhiteToAlpha(*picture);
-    // Named as the word processor names the page's pictures, so that they go with the page.
-    object.picture = page.stem().string() + "_html_formula" + std::to_string(++drawn) + ".png";
-    ReplaceFileBytes(page.parent_path() / object.picture, EncodePng(*picture));
-    // Shown at the formula's size in the page, drawn at twice its pixels.
-    object.pictureWidth = (picture->width + kFormulaPictureScale - 1) / kFormulaPictureScale;
-    object.pictureHeight = (picture->height + kFormulaPictureScale - 1) / kFormulaPictureScale;
+    if (!document.empty() && !DrawPicture(drawing, document, page,
+                                          stem + "formula" + std::to_string(formulas + 1) + ".png",
+                                          kFormulaPictureScale, true, object))
+      break;
+    formulas += document.empty() ? 0 : 1;
   }
+  int drawings = 0;
+  for (const auto& [name, document] : DrawingPictureDocuments(flatOdt, objects)) {
+    if (!DrawPicture(drawing, document, page,
+                     stem + "drawing" + std::to_string(++drawings) + ".png", 1, false,
+                     objects.at(name)))
+      break;
+  }
+}
+
+bool LibreOfficeWordProcessor::DrawPicture(const std::filesystem::path& drawing,
+                                           const std::string& document,
+                                           const std::filesystem::path& page,
+                                           const std::string& name, int scale, bool transparent,
+                                           DocumentObject& object) {
+  if (!pictureExport_)
+    return false;
+  ReplaceFileBytes(drawing, document);
+  if (Call("picture " + EncodeHelperField(std::filesystem::absolute(drawing).string()),
+           options_.callLimit) != "ok") {
+    // This LibreOffice has no picture export: the pictures it wrote stay.
+    pictureExport_ = false;
+    return false;
+  }
+  std::optional<RgbaImage> picture = DecodePng(ReadFileBytes(drawing.string() + ".png"));
+  if (!picture)
+    return true; // this one stays as it was; the next may draw
+  if (transparent)
+    WhiteToAlpha(*picture);
+  // A drawing's page is taller than the drawing (see DrawingPictureDocuments): only the
+  // drawing's own height is kept.
+  if (object.kind == ObjectKind::Drawing) {
+    const int rows = static_cast<int>(std::ceil(object.heightInches * 96 * scale));
+    if (rows > 0 && rows < picture->height) {
+      picture->height = rows;
+      picture->pixels.resize(static_cast<size_t>(picture->width) * 4 * rows);
+    }
+  }
+  object.picture = name;
+  ReplaceFileBytes(page.parent_path() / object.picture, EncodePng(*picture));
+  // Shown at its size in the page, drawn at `scale` times its pixels.
+  object.pictureWidth = (picture->width + scale - 1) / scale;
+  object.pictureHeight = (picture->height + scale - 1) / scale;
+  return true;
 }
 
 void LibreOfficeWordProcessor::close() {

@@ -62,10 +62,17 @@ private:
   // the teacher's file; it lives in a folder of its own that goes with the document.
   std::filesystem::path RepairedCopy(const std::filesystem::path& document);
   void DropRepairedCopy();
-  // Draws every formula of `objects` again, finer (FormulaPictureDocument), as a picture
-  // beside `page` and notes it in its object; a formula that cannot be drawn keeps the
-  // picture the page has.
-  void DrawFormulaPictures(DocumentObjects& objects, const std::filesystem::path& page);
+  // Draws every formula of `objects` again, finer (FormulaPictureDocument), and every drawing
+  // with words in its shapes with those words (DrawingPictureDocuments, from the document's
+  // flat ODF), as pictures beside `page`, and notes each in its object; what cannot be drawn
+  // keeps the picture the page has.
+  void DrawPictures(DocumentObjects& objects, const std::string& flatOdt,
+                    const std::filesystem::path& page);
+  // Draws the one-page document `drawing` through the helper into the picture `name` beside
+  // `page`, at `scale` times the page's pixels; false when it could not be drawn.
+  bool DrawPicture(const std::filesystem::path& drawing, const std::string& document,
+                   const std::filesystem::path& page, const std::string& name, int scale,
+                   bool transparent, DocumentObject& object);
 
   HelperOptions options_;
   pid_t pid_ = 0;
@@ -75,7 +82,7 @@ private:
   std::filesystem::path repairedFolder_;
   std::filesystem::path document_; // the open document, as the caller named it
   bool formulas_ = true;           // the helper's LibreOffice reads formulas
-  bool formulaPictures_ = true;    // and can draw them as pictures (its picture export)
+  bool pictureExport_ = true;      // and can draw pages as pictures (Draw's picture export)
   std::atomic<bool> aborted_{false};
 };
 

@@ -44,6 +44,21 @@ void ShowFile(xmlNode* image, const DocumentObject& object) {
     SetAttribute(image, name.c_str(), value);
 }
 
+// The words of a drawing's shapes, which the web page export writes as boxes placed over the
+// page just before the drawing's picture.
+std::vector<xmlNode*> ShapeTextBefore(xmlNode* image) {
+  std::vector<xmlNode*> boxes;
+  for (xmlNode* node = image->prev; node; node = node->prev) {
+    if (IsIgnorable(node))
+      continue;
+    if (!IsElement(node, "span") ||
+        Attribute(node, "style").find("position: absolute") == std::string::npos)
+      break;
+    boxes.push_back(node);
+  }
+  return boxes;
+}
+
 void Describe(xmlNode* image, const DocumentObjects& objects, std::vector<std::string>& dropped) {
   const auto found = objects.find(Attribute(image, "name"));
   if (found == objects.end()) {
@@ -69,6 +84,21 @@ void Describe(xmlNode* image, const DocumentObjects& objects, std::vector<std::s
   } else if (object.kind == ObjectKind::Embedded) {
     SetAttribute(image, "alt", described);
     SetAttribute(image, "class", std::string(kObjectPreviewClass));
+  } else if (object.kind == ObjectKind::Drawing) {
+    SetAttribute(image, "alt", described.empty() ? object.text : described);
+    if (!object.picture.empty()) {
+      // The picture drawn with the words in its shapes takes the place of the picture
+      // without them and of the words laid over the page.
+      dropped.push_back(Attribute(image, "src"));
+      ShowFile(image, object);
+      for (xmlNode* box : ShapeTextBefore(image))
+        Remove(box);
+    } else {
+      // Without a picture that holds them, the words stay, in the text's flow rather than
+      // over whatever the page shows where the export placed them.
+      for (xmlNode* box : ShapeTextBefore(image))
+        xmlUnsetProp(box, reinterpret_cast<const xmlChar*>("style"));
+    }
   } else {
     SetAttribute(image, "alt", described);
   }

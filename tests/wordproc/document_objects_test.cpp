@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "wordproc/document_objects.h"
+#include "wordproc/drawing_picture.h"
 #include "wordproc/page_normaliser.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,131 @@ TEST(DocumentObjects, FramesGiveTheirFormulasDescriptionsAndKinds) {
   EXPECT_EQ(cut.count("Object1"), 1u);
   EXPECT_TRUE(ReadDocumentObjects("").empty());
   EXPECT_TRUE(ReadDocumentObjects("<not xml").empty());
+}
+
+// A document as LibreOffice's flat ODF export writes it, with its styles, a header, text and
+// drawings: a group of two boxes with words, a group without words, a paragraph-anchored shape.
+const char* const kDrawingsFlatOdt =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document "
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+    "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\">"
+    "<office:automatic-styles><style:style style:name=\"gr1\" style:family=\"graphic\">"
+    "<style:graphic-properties fo:margin-left=\"0.13in\" fo:margin-right=\"0.13in\" "
+    "draw:fill-color=\"#4472c4\"/></style:style><style:page-layout style:name=\"pm1\">"
+    "<style:page-layout-properties fo:page-width=\"8.27in\" fo:page-height=\"11.69in\" "
+    "fo:margin-top=\"0.79in\" fo:margin-bottom=\"0.79in\" fo:margin-left=\"1in\" "
+    "fo:margin-right=\"1in\"/></style:page-layout></office:automatic-styles>"
+    "<office:master-styles><style:master-page style:name=\"Standard\" "
+    "style:page-layout-name=\"pm1\"><style:header><text:p>Колонтитул</text:p></style:header>"
+    "</style:master-page></office:master-styles><office:body><office:text>"
+    "<text:sequence-decls><text:sequence-decl text:name=\"Drawing\"/></text:sequence-decls>"
+    "<text:p>Причини руху:</text:p><text:p><draw:g text:anchor-type=\"as-char\" "
+    "draw:name=\"Shape1\" draw:style-name=\"gr1\"><svg:desc>Схема</svg:desc>"
+    "<draw:custom-shape draw:name=\"Shape 11\" svg:width=\"1.5in\" svg:height=\"1in\" "
+    "svg:x=\"0in\" svg:y=\"0in\"><text:p>Сила</text:p></draw:custom-shape>"
+    "<draw:custom-shape draw:name=\"Shape 12\" svg:width=\"1.5in\" svg:height=\"0.5in\" "
+    "svg:x=\"2in\" svg:y=\"0.25in\"><text:p>Рух</text:p><text:p/></draw:custom-shape></draw:g>"
+    "</text:p><text:p><draw:g draw:name=\"Shape2\"><draw:ellipse svg:width=\"1in\" "
+    "svg:height=\"1in\" svg:x=\"0in\" svg:y=\"0in\"/></draw:g></text:p>"
+    "<text:p><draw:custom-shape text:anchor-type=\"paragraph\" draw:name=\"Shape3\" "
+    "svg:width=\"3cm\" svg:height=\"1cm\" svg:x=\"2cm\" svg:y=\"1cm\"><text:p>Закони руху"
+    "</text:p></draw:custom-shape>Текст після.</text:p>"
+    "</office:text></office:body></office:document>";
+
+TEST(DocumentObjects, DrawingsGiveTheirWordsAndTheirSize) {
+  const DocumentObjects objects = ReadDocumentObjects(kDrawingsFlatOdt);
+  ASSERT_EQ(objects.size(), 3u); // the shapes of a group are the group's
+  const DocumentObject& diagram = objects.at("Shape1");
+  EXPECT_EQ(diagram.kind, ObjectKind::Drawing);
+  EXPECT_EQ(diagram.text, "Сила Рух");
+  EXPECT_EQ(diagram.description, "Схема");
+  EXPECT_DOUBLE_EQ(diagram.widthInches, 3.5); // from 0 to 2 + 1.5
+  EXPECT_DOUBLE_EQ(diagram.heightInches, 1);
+  EXPECT_EQ(objects.at("Shape2").text, "");
+  EXPECT_EQ(objects.at("Shape3").text, "Закони руху");
+  EXPECT_NEAR(objects.at("Shape3").widthInches, 3 / 2.54, 1e-9);
+}
+
+TEST(DrawingPicture, APageOfItsOwnForEachDrawingWithWords) {
+  const DocumentObjects objects = ReadDocumentObjects(kDrawingsFlatOdt);
+  const std::map<std::string, std::string> documents =
+      DrawingPictureDocuments(kDrawingsFlatOdt, objects);
+  ASSERT_EQ(documents.size(), 2u); // the group without words keeps the export's picture
+  const std::string& diagram = documents.at("Shape1");
+  // The document's styles stay; the page is the drawing's width, a little taller, bare.
+  EXPECT_NE(diagram.find("draw:fill-color=\"#4472c4\""), std::string::npos) << diagram;
+  EXPECT_NE(diagram.find("fo:page-width=\"3.5000in\" fo:page-height=\"1.5000in\" "
+                         "fo:margin-top=\"0in\" fo:margin-bottom=\"0in\" fo:margin-left=\"0in\" "
+                         "fo:margin-right=\"0in\""),
+            std::string::npos)
+      << diagram;
+  EXPECT_EQ(diagram.find("Колонтитул"), std::string::npos);
+  EXPECT_NE(diagram.find("fo:margin-left=\"0in\" fo:margin-right=\"0in\" "
+                         "draw:fill-color"),
+            std::string::npos)
+      << "no room kept around the drawing";
+  // Nothing but the drawing is on the page.
+  EXPECT_EQ(diagram.find("Причини руху"), std::string::npos);
+  EXPECT_EQ(diagram.find("Закони руху"), std::string::npos);
+  EXPECT_NE(diagram.find("<text:sequence-decls>"), std::string::npos);
+  EXPECT_NE(diagram.find("<text:p text:style-name=\"QuarbelDrawingLine\"><draw:g "
+                         "text:anchor-type=\"as-char\" draw:name=\"Shape1\""),
+            std::string::npos)
+      << diagram;
+  // A drawing placed by the paragraph stands in the line, at the page's corner.
+  const std::string& title = documents.at("Shape3");
+  EXPECT_NE(title.find("<draw:custom-shape text:anchor-type=\"as-char\" draw:name=\"Shape3\" "
+                       "svg:width=\"3cm\" svg:height=\"1cm\">"),
+            std::string::npos)
+      << title;
+  EXPECT_EQ(title.find("Сила"), std::string::npos);
+  EXPECT_EQ(title.find("Текст після"), std::string::npos);
+
+  EXPECT_TRUE(DrawingPictureDocuments("<not xml", objects).empty());
+  EXPECT_TRUE(DrawingPictureDocuments(kDrawingsFlatOdt, {}).empty());
+}
+
+// The web page export's drawing: the words of its shapes as boxes placed over the page, then
+// the picture of the shapes without them.
+const char* const kExportedDrawing =
+    "<html><head><title></title></head><body><p>"
+    "<span id=\"textbox2\" style=\"position: absolute; top: 0.05in; width: 1.44in\">"
+    "<p>Рух</p></span>\n"
+    "<span id=\"textbox1\" style=\"position: absolute; top: 0.05in; width: 1.44in\">"
+    "<p>Сила</p></span><img src=\"p_html_1.gif\" name=\"Shape1\" alt=\"Shape1\"/></p>"
+    "</body></html>";
+
+TEST(DocumentObjects, ADrawingIsShownWithItsWordsNeverWithWordsLooseOverThePage) {
+  DocumentObjects objects;
+  objects["Shape1"].kind = ObjectKind::Drawing;
+  objects["Shape1"].text = "Сила Рух";
+  // Without a picture of its own (no picture export), the words stay in the text's flow.
+  std::string page = U(NormaliseWebPage(kExportedDrawing, nullptr, objects));
+  EXPECT_EQ(page.find("position: absolute"), std::string::npos) << page;
+  EXPECT_NE(page.find("Сила"), std::string::npos) << page;
+  EXPECT_NE(page.find("Рух"), std::string::npos) << page;
+  EXPECT_NE(page.find("<img src=\"p_html_1.gif\" name=\"Shape1\" alt=\"Сила Рух\">"),
+            std::string::npos)
+      << page;
+
+  // Drawn with its words, the picture takes the place of both; the old picture is given back.
+  objects["Shape1"].picture = "p_html_drawing1.png";
+  objects["Shape1"].pictureWidth = 336;
+  objects["Shape1"].pictureHeight = 96;
+  objects["Shape1"].description = "Схема причин руху";
+  std::vector<std::string> dropped;
+  page = U(NormaliseWebPage(kExportedDrawing, &dropped, objects));
+  EXPECT_NE(page.find("<img src=\"p_html_drawing1.png\" width=\"336\" height=\"96\" "
+                      "name=\"Shape1\" alt=\"Схема причин руху\">"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("Сила"), std::string::npos) << page;
+  EXPECT_EQ(page.find("Рух<"), std::string::npos) << page;
+  EXPECT_EQ(dropped, std::vector<std::string>{"p_html_1.gif"});
 }
 
 // A page as LibreOffice exports it, with a formula alone in its paragraph, one in a sentence,

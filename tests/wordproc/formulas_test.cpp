@@ -2,6 +2,7 @@
 // every look of the textbook.
 #include "pictures/png_picture.h"
 #include "structure/structure_file.h"
+#include "support/drawing_fixtures.h"
 #include "support/formula_fixtures.h"
 #include "support/kept_documents.h"
 #include "support/test_support.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sys/wait.h>
 
@@ -66,6 +68,9 @@ protected:
     const bool odt = kept.Write("lecture.fodt", MakeFormulaFlatOdt());
     kept.Convert("lecture.fodt", odt, "odt");
     kept.Convert("lecture.fodt", odt, "doc");
+    // LibreOffice's own web page of the drawings, to count its pictures against the page's.
+    const bool drawings = kept.Write("Сили й рух.docx", MakeDrawingsDocx(picture));
+    kept.Convert("Сили й рух.docx", drawings, "html");
   }
 
   std::string Convert(const fs::path& document) {
@@ -166,6 +171,75 @@ TEST_F(FormulaTest, PicturesKeepTheDescriptionsTheirAuthorGaveThem) {
   EXPECT_TRUE(std::regex_search(page, std::regex("<img [^>]*name=\"Picture 2\"[^>]*alt=\"\"")) ||
               std::regex_search(page, std::regex("<img [^>]*alt=\"\"[^>]*name=\"Picture 2\"")))
       << page;
+}
+
+// The attributes of the page's pictures (UTF-8), each as name -> value, in page order.
+std::vector<std::map<std::string, std::string>> Pictures(const std::string& page) {
+  std::vector<std::map<std::string, std::string>> pictures;
+  const std::regex image("<img\\b([^>]*)>"), attribute("([a-z-]+)=\"([^\"]*)\"");
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), image);
+       it != std::sregex_iterator(); ++it) {
+    const std::string attributes = (*it)[1];
+    std::map<std::string, std::string> found;
+    for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+         a != std::sregex_iterator(); ++a)
+      found[(*a)[1]] = (*a)[2];
+    pictures.push_back(std::move(found));
+  }
+  return pictures;
+}
+
+// Pixels of a picture near the colour `rgb` (0xRRGGBB).
+size_t PixelsOfColour(const RgbaImage& picture, unsigned rgb) {
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < picture.pixels.size(); i += 4) {
+    const int r = picture.pixels[i], g = picture.pixels[i + 1], b = picture.pixels[i + 2];
+    if (std::abs(r - static_cast<int>(rgb >> 16)) < 24 &&
+        std::abs(g - static_cast<int>((rgb >> 8) & 0xff)) < 24 &&
+        std::abs(b - static_cast<int>(rgb & 0xff)) < 24 && picture.pixels[i + 3] > 200)
+      ++n;
+  }
+  return n;
+}
+
+TEST_F(FormulaTest, ChartsDiagramsAndDrawingsArePicturesABrowserShowsWithTheirWords) {
+  const std::string page = U(Convert(kDocuments / "Сили й рух.docx"));
+  const std::vector<std::map<std::string, std::string>> pictures = Pictures(page);
+  // Not one picture fewer than LibreOffice's own web page has.
+  const size_t own = Pictures(ReadFileBytes(kDocuments / "Сили й рух.html")).size();
+  EXPECT_GE(own, 6u);
+  EXPECT_GE(pictures.size(), own) << page;
+
+  std::map<std::string, std::string> diagram, wordArt, emf;
+  for (const auto& picture : pictures) {
+    const std::string src = picture.count("src") ? picture.at("src") : "";
+    SCOPED_TRACE(src);
+    // A format every browser shows, and the file is there.
+    EXPECT_TRUE(std::regex_match(src, std::regex("[^/]+\\.(png|gif|jpg|jpeg|svg)"))) << src;
+    EXPECT_TRUE(fs::is_regular_file(out / src));
+    const std::string alt = picture.count("alt") ? picture.at("alt") : "<no alt>";
+    if (alt == kDiagramWords)
+      diagram = picture;
+    else if (alt == kWordArtWords)
+      wordArt = picture;
+    else if (alt == kEmfDescription)
+      emf = picture;
+  }
+  // The diagram is drawn with its words in its boxes, as one picture named by its words; the
+  // words are not left loose on the page over other text.
+  ASSERT_FALSE(diagram.empty()) << page;
+  const std::optional<RgbaImage> drawn = DecodePng(ReadFileBytes(out / diagram["src"]));
+  ASSERT_TRUE(drawn) << diagram["src"];
+  EXPECT_GT(PixelsOfColour(*drawn, 0x4472C4), static_cast<size_t>(drawn->width * drawn->height / 3))
+      << "the boxes' fill";
+  EXPECT_GT(PixelsOfColour(*drawn, 0x000000), 20u) << "the words in the boxes";
+  EXPECT_EQ(std::stoi(diagram["width"]), drawn->width);
+  EXPECT_EQ(std::stoi(diagram["height"]), drawn->height);
+  EXPECT_NEAR(drawn->height, 94, 3) << "0.98 in, as tall as the drawing and no taller";
+  EXPECT_EQ(page.find("position: absolute"), std::string::npos) << page;
+  EXPECT_EQ(page.find(">Прискорення<"), std::string::npos) << page;
+  EXPECT_FALSE(wordArt.empty()) << page;
+  EXPECT_FALSE(emf.empty()) << page;
 }
 
 struct ConverterRun {

@@ -247,9 +247,12 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
   if (reply != "ok")
     throw Failure("Не вдалося зберегти сторінку", page);
   const std::string exported = ReadFileBytes(page);
-  // The page's pictures are matched with the document's frames: formulas, descriptions.
+  // The page's pictures are matched with the document's frames (formulas, descriptions), and
+  // the targets of its links with the document's headings.
   DocumentObjects objects;
-  if (exported.find("<img") != std::string::npos) {
+  OutlineBookmarks outline;
+  if (exported.find("<img") != std::string::npos ||
+      exported.find("href=\"#") != std::string::npos) {
     const std::filesystem::path flat =
         page.parent_path() / (page.stem().string() + ".objects.fodt");
     struct Drop {
@@ -261,14 +264,15 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
     } drop{flat};
     if (Call("objects " + EncodeHelperField(std::filesystem::absolute(flat).string()),
              options_.callLimit) != "ok")
-      throw Error(Cp1251FromUtf8("Не вдалося прочитати формули й описи малюнків документа \"") +
+      throw Error(Cp1251FromUtf8("Не вдалося прочитати формули, малюнки й заголовки документа \"") +
                   PathForMessage(document_.empty() ? page : document_) + "\"");
     const std::string flatOdt = ReadFileBytes(flat);
     objects = ReadDocumentObjects(flatOdt);
+    outline = ReadOutlineBookmarks(flatOdt);
     DrawPictures(objects, flatOdt, page);
   }
   std::vector<std::string> dropped;
-  const std::string normalised = NormaliseWebPage(exported, &dropped, objects);
+  const std::string normalised = NormaliseWebPage(exported, &dropped, objects, outline);
   ReplaceFileBytes(page, normalised);
   // A formula drawn for no picture of the page (one the export left out) is no file of it.
   for (const auto& [name, object] : objects)

@@ -297,7 +297,7 @@ struct DocFree {
 } // namespace
 
 std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>* droppedPictures,
-                             const DocumentObjects& objects) {
+                             const DocumentObjects& objects, const OutlineBookmarks& outline) {
   std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
       utf8Html.data(), static_cast<int>(utf8Html.size()), nullptr, "UTF-8",
       HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
@@ -309,7 +309,7 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
     std::vector<std::string> dropped;
     ClearTocClasses(body->children);
     DropTextBoxPictures(body->children, dropped);
-    RewriteTableOfContents(body);
+    RewriteTableOfContents(body, outline);
     MarkPlainParagraphs(body->children);
     DescribePagePictures(body, objects, dropped);
     if (droppedPictures)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordproc/document_objects.h"
+#include "wordproc/outline_bookmarks.h"
 
 #include <string>
 #include <string_view>
@@ -50,8 +51,12 @@ inline constexpr int kPageFormatVersion = 3;
 // whose "data-mathml" holds its MathML, and a picture is described as its author described it
 // (DescribePagePictures); a picture with no description gets an empty alt. A formula's own
 // finer picture takes the place of the page's, whose file name goes to `droppedPictures`.
+//
+// With the document's `outline` (ReadOutlineBookmarks), a plain paragraph that a link of the
+// page leads to and that is a heading of the document becomes a heading of its level.
 std::string NormaliseWebPage(std::string_view utf8Html,
                              std::vector<std::string>* droppedPictures = nullptr,
-                             const DocumentObjects& objects = {});
+                             const DocumentObjects& objects = {},
+                             const OutlineBookmarks& outline = {});
 
 } // namespace quarbel

@@ -4,8 +4,10 @@
 #include "text/text_case.h"
 #include "wordproc/html_tree.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,43 @@ void CollectHeadings(xmlNode* node, std::vector<xmlNode*>& out) {
       out.push_back(node);
     else if (node->type == XML_ELEMENT_NODE)
       CollectHeadings(node->children, out);
+  }
+}
+
+// Paragraphs that a link of the page leads to and that the document's outline names headings
+// become headings of their level.
+void PromoteOutlineHeadings(xmlNode* body, const OutlineBookmarks& outline) {
+  if (outline.empty())
+    return;
+  std::set<std::string> targets;
+  std::vector<xmlNode*> anchors;
+  const auto walk = [&](auto& self, xmlNode* node) -> void {
+    for (; node; node = node->next) {
+      if (node->type != XML_ELEMENT_NODE)
+        continue;
+      if (IsElement(node, "a")) {
+        if (const std::string href = Attribute(node, "href"); href.rfind('#', 0) == 0)
+          targets.insert(href.substr(1));
+        anchors.push_back(node);
+      }
+      self(self, node->children);
+    }
+  };
+  walk(walk, body->children);
+  for (xmlNode* anchor : anchors) {
+    std::string name = Attribute(anchor, "name");
+    if (name.empty())
+      name = Attribute(anchor, "id");
+    const auto level = outline.find(name);
+    if (name.empty() || !targets.count(name) || level == outline.end())
+      continue;
+    xmlNode* block = anchor->parent;
+    while (block && block != body && !IsElement(block, "p") && !HeadingLevel(block))
+      block = block->parent;
+    if (block && IsElement(block, "p")) {
+      const std::string heading = "h" + std::to_string(std::min(level->second, 6));
+      xmlNodeSetName(block, reinterpret_cast<const xmlChar*>(heading.c_str()));
+    }
   }
 }
 
@@ -351,7 +390,8 @@ xmlNode* MakeContentsTitle(xmlNode* holder) {
 
 } // namespace
 
-void RewriteTableOfContents(xmlNode* body) {
+void RewriteTableOfContents(xmlNode* body, const OutlineBookmarks& outline) {
+  PromoteOutlineHeadings(body, outline);
   std::map<std::string, Heading> anchors;
   CollectHeadingAnchors(body->children, nullptr, anchors);
   std::optional<TocEntry> first = FirstTocEntry(body->children, anchors);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordproc/outline_bookmarks.h"
+
 #include <libxml/tree.h>
 
 namespace quarbel {
@@ -14,6 +16,9 @@ namespace quarbel {
 // ("Зміст", "Contents") becomes <p class=MsoTocHeading> before the entries; when it is there,
 // the document's title and subtitle paragraphs above it become <p class=MsoTitle> and
 // <p class=MsoSubtitle>, so that they do not count as text ahead of the table.
-void RewriteTableOfContents(xmlNode* body);
+//
+// A plain paragraph that a link leads to and that `outline` names a heading (a heading style
+// the web page export does not know as one) becomes a heading of its level first.
+void RewriteTableOfContents(xmlNode* body, const OutlineBookmarks& outline = {});
 
 } // namespace quarbel

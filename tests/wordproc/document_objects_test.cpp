@@ -7,6 +7,7 @@
 #include "support/zip_writer.h"
 #include "wordproc/document_objects.h"
 #include "wordproc/drawing_picture.h"
+#include "wordproc/outline_bookmarks.h"
 #include "wordproc/page_normaliser.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +169,21 @@ TEST(DocumentObjects, DrawingsGiveTheirWordsAndTheirSize) {
   EXPECT_EQ(objects.at("Shape2").text, "");
   EXPECT_EQ(objects.at("Shape3").text, "Закони руху");
   EXPECT_NEAR(objects.at("Shape3").widthInches, 3 / 2.54, 1e-9);
+}
+
+TEST(OutlineBookmarks, BookmarksInHeadingsWithTheirLevels) {
+  const std::string flat =
+      std::string(kFlatOdtHead) +
+      "</text:p><text:h text:outline-level=\"1\"><text:bookmark-start text:name=\"_Toc1\"/>"
+      "Вступ<text:bookmark-end text:name=\"_Toc1\"/></text:h>"
+      "<text:p><text:bookmark text:name=\"_Toc2\"/>Не заголовок</text:p>"
+      "<text:h text:outline-level=\"3\"><text:span><text:bookmark text:name=\"_Toc3\"/>"
+      "</text:span>Глибше</text:h><text:h><text:bookmark text:name=\"_Toc4\"/>Без рівня</text:h>"
+      "</office:text></office:body></office:document>";
+  EXPECT_EQ(ReadOutlineBookmarks(flat), (OutlineBookmarks{{"_Toc1", 1}, {"_Toc3", 3}}));
+  EXPECT_EQ(ReadOutlineBookmarks(flat.substr(0, flat.find("_Toc2"))),
+            (OutlineBookmarks{{"_Toc1", 1}}));
+  EXPECT_TRUE(ReadOutlineBookmarks("").empty());
 }
 
 TEST(DrawingPicture, APageOfItsOwnForEachDrawingWithWords) {

@@ -6,6 +6,7 @@
 #include "support/compound_file.h"
 #include "support/kept_documents.h"
 #include "support/test_support.h"
+#include "support/toc_fixtures.h"
 #include "support/word_fixtures.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
@@ -104,6 +105,18 @@ protected:
     kept.Convert("lo-toc.fodt", lo, "docx");
     kept.Convert("lo-toc.fodt", lo, "doc");
     kept.Write("fragment.rtf", "{\\pard Bare {\\b fragment}\\par}\r\n");
+    for (const auto& [name, kind] : TocKinds())
+      kept.Write(name, MakeTocDocx(kind));
+  }
+
+  static std::vector<std::pair<std::string, TocKind>> TocKinds() {
+    return {{"toc-word2013.docx", TocKind::Word2013},
+            {"toc-russian-ids.docx", TocKind::RussianStyleIds},
+            {"toc-strict.docx", TocKind::Strict},
+            {"toc-cyrillic-bookmarks.docx", TocKind::CyrillicBookmarks},
+            {"toc-bookmarks-around.docx", TocKind::BookmarksAround},
+            {"toc-translated-heading-names.docx", TocKind::TranslatedHeadingNames},
+            {"toc-outline-level-styles.docx", TocKind::OutlineLevelStyles}};
   }
 
   fs::path Document(const char* name) { return kDocuments / name; }
@@ -268,6 +281,32 @@ TEST_F(WordProcessorTest, ATableOfContentsUnderItsTitleReachesTheEntries) {
         << "the anchor stands at the start of its heading";
   }
   EXPECT_LT(page.find("<p class=MsoToc"), page.find("<p class=MsoNormal"));
+}
+
+TEST_F(WordProcessorTest, TablesOfContentsOfRealDocumentsReachTheMenu) {
+  LibreOfficeWordProcessor word(Options());
+  ASSERT_TRUE(word.start());
+  for (const auto& [name, kind] : TocKinds()) {
+    SCOPED_TRACE(name);
+    const std::string page = Convert(word, Document(name.c_str()));
+    EXPECT_EQ(PageContractViolations(page, true), "");
+    const std::vector<TocLine> entries = TocLines(page);
+    ASSERT_EQ(entries.size(), FixtureHeadings().size()) << U(page);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].level, FixtureHeadings()[i].level);
+      EXPECT_EQ(U(entries[i].title), FixtureHeadings()[i].title);
+      // The entry leads to its heading, which the page shows as a heading of its level.
+      const std::string anchor = "<a name=\"" + entries[i].anchor + "\"></a>";
+      const size_t at = page.find(anchor);
+      ASSERT_NE(at, std::string::npos) << entries[i].anchor;
+      const size_t open = page.rfind("<h", at);
+      ASSERT_NE(open, std::string::npos);
+      EXPECT_EQ(page[open + 2], static_cast<char>('0' + FixtureHeadings()[i].level));
+      EXPECT_LT(page.find('>', open), at + 1) << "the anchor is in the heading";
+      EXPECT_GT(page.find("</h", open), at);
+    }
+  }
+  word.quit();
 }
 
 TEST_F(WordProcessorTest, SpacesOfFormattedRunsTextBoxesAndRtfFragments) {

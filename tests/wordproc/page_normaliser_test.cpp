@@ -220,6 +220,35 @@ TEST(PageNormaliser, ATableWithoutLinksGetsThemAndItsHeadingsGetAnchors) {
   EXPECT_TRUE(Holds(prices, "Зошит\t12"));
 }
 
+TEST(PageNormaliser, HeadingsOfTheDocumentsOwnStylesBecomeHeadingsForItsTable) {
+  // As the export writes headings of styles it does not know as headings: plain paragraphs.
+  const std::string exported =
+      "<html><body><div id=\"Table of Contents1\">"
+      "<p><a href=\"#_Toc1\">Вступ\t1</a></p><p><a href=\"#_Toc2\">Мета\t2</a></p>"
+      "<p><a href=\"#_Toc3\">Глибоко\t3</a></p></div>"
+      "<p><a name=\"_Toc1\"></a>Вступ</p><p>Текст.</p>"
+      "<p style=\"margin-left: 1in\"><a name=\"_Toc2\"></a>Мета</p><p>Текст.</p>"
+      "<p><b><a name=\"_Toc3\"></a>Глибоко</b></p>"
+      "<p><a name=\"_Toc9\"></a>Ніхто не посилається</p></body></html>";
+  // Without the document's outline the entries lead to no heading: no table.
+  EXPECT_TRUE(TocLines(NormaliseWebPage(exported)).empty());
+
+  const OutlineBookmarks outline = {{"_Toc1", 1}, {"_Toc2", 2}, {"_Toc3", 9}, {"_Toc9", 1}};
+  const std::string page = NormaliseWebPage(exported, nullptr, {}, outline);
+  EXPECT_EQ(PageContractViolations(page, true), "");
+  const std::vector<TocLine> entries = TocLines(page);
+  ASSERT_EQ(entries.size(), 3u) << page;
+  EXPECT_EQ(entries[0].level, 1);
+  EXPECT_EQ(entries[1].level, 2);
+  EXPECT_EQ(entries[2].level, 6); // the deepest heading a page has
+  EXPECT_TRUE(Holds(page, "<h1><a name=\"_Toc1\"></a>Вступ</h1>")) << page;
+  EXPECT_TRUE(Holds(page, "<h2 style=\"margin-left: 1in\"><a name=\"_Toc2\"></a>Мета</h2>"))
+      << page;
+  EXPECT_TRUE(Holds(page, "<h6><b><a name=\"_Toc3\"></a>Глибоко</b></h6>")) << page;
+  // A heading no link leads to stays as the export wrote it.
+  EXPECT_TRUE(Holds(page, "<a name=\"_Toc9\"></a>Ніхто не посилається</p>")) << page;
+}
+
 TEST(PageNormaliser, SpacesBetweenWordsStayWhereverTheyStand) {
   struct Case {
     const char* html;

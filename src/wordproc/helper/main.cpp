@@ -10,7 +10,8 @@
 //   -> save PATH      <- ok | error TEXT      save it as an HTML page (pictures beside it)
 //   -> objects PATH   <- ok | error TEXT      save it as flat OpenDocument (its formulas as
 //                                             MathML, its pictures' descriptions)
-//   -> picture PATH   <- ok | error TEXT      load the document PATH (a page of one formula)
+//   -> picture PATH   <- ok | error TEXT      load the document PATH (a page of one formula
+//                                             or one drawing)
 //                                             and save its page as the picture PATH.png; the
 //                                             open document stays open
 //   -> close          <- ok                   close it without saving

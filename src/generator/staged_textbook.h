@@ -10,11 +10,18 @@ namespace quarbel {
 // chosen folder and moved into place only when it is complete, so a failed or killed
 // conversion leaves the chosen folder exactly as it was.
 //
+// A new folder, or one that holds nothing but an earlier textbook, is exchanged for the
+// staging folder in one step. Otherwise the files move one by one, and the staging folder
+// keeps a plan of the move: a conversion stopped midway has its move finished by the next
+// conversion into the same folder, before anything else.
+//
 // Moving into place keeps the teacher's files: a copy of a teacher's document never replaces
 // a file of the same name that an earlier conversion did not make. What an earlier conversion
-// made is known from the list it left in the textbook (kFileList); those files are replaced,
-// and the ones the new textbook no longer has are removed. Files are moved by rename, which
-// replaces a symbolic link at a textbook name and never writes through it.
+// made is known from the list it left in the textbook (kFileList), each file with the size and
+// time it had then; those files are replaced, and the ones the new textbook no longer has are
+// removed while they are still the files that conversion made. Files are moved by rename,
+// which replaces a symbolic link at a textbook name and never writes through it; a link where
+// a folder of the textbook belongs is replaced by a folder.
 class StagedTextbook {
 public:
   // The name of the list of a textbook's own files, inside the textbook.

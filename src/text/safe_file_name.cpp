@@ -14,6 +14,11 @@ std::string MakeSafeFileName(std::string_view path) {
     if (name[i] == ' ' || name[i] == ',' || name[i] == '.')
       name[i] = '_';
   }
+  // A control character (a line break above all) has no place in a file name of the
+  // textbook, nor in the list of its files.
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+      c = '_';
   return Transliterate(name);
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 namespace quarbel {
 namespace {
@@ -287,10 +288,123 @@ TEST_F(ConvertTest, AStagingFolderThatAKilledConversionLeftIsTakenAway) {
   const fs::path left = out / ".book.quarbel-999999999-1";
   fs::create_directories(left / "img");
   WriteBytes(left / "page1.html", "half a page");
+  // Folders of the teacher's whose names only begin like ours.
+  for (const char* name :
+       {".book.quarbel-backup", ".book.quarbel-999999999", ".book.quarbel-1-2-3"})
+    fs::create_directories(out / name / "notes");
   prompts.folders = {folder};
   EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_FALSE(fs::exists(left));
+  for (const char* name :
+       {".book.quarbel-backup", ".book.quarbel-999999999", ".book.quarbel-1-2-3"})
+    EXPECT_TRUE(fs::is_directory(out / name / "notes")) << name;
   EXPECT_EQ(Contents(out.path()).count("book/page1.html"), 1u);
+}
+
+// The list of the textbook's own files, its lines after the first, without the stamps.
+std::vector<std::string> ListedNames(const fs::path& folder) {
+  std::vector<std::string> names;
+  std::istringstream list(ReadFileBytes(folder / ".quarbel-vorizareda-files"));
+  std::string line;
+  std::getline(list, line);
+  while (std::getline(list, line))
+    names.push_back(line.substr(line.rfind('\t') + 1));
+  return names;
+}
+
+TEST_F(ConvertTest, TheListOfTheTextbooksFilesNeverCostsTheTeacherAFile) {
+  const fs::path folder = out / "book";
+  fs::create_directories(folder);
+  WriteBytes(folder / "my", "the teacher's notes");
+  // A style file whose name holds a line break: its copy's name holds none.
+  const fs::path style = sources / "my\nnotes.css";
+  WriteBytes(style, "p { color: navy }");
+  input.styleFile = style.string();
+  prompts.folders = {folder, folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  for (const std::string& name : ListedNames(folder))
+    EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+  EXPECT_EQ(ReadFileBytes(folder / "my_notes.css"), "p { color: navy }");
+  input.styleFile.clear();
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(ReadFileBytes(folder / "my"), "the teacher's notes");
+
+  // Lists that name the teacher's files: an older list without stamps, a list whose stamp is
+  // not the file's, a list naming a file outside. None of them costs a file.
+  WriteBytes(out / "outside", "kept");
+  for (const std::string& list :
+       {std::string("Quarbel Vorizareda textbook files 1\nmy\npage1.html\n"),
+        std::string("Quarbel Vorizareda textbook files 2\n19\t1\tmy\n"),
+        std::string("Quarbel Vorizareda textbook files 2\n4\t1\t../outside\n")}) {
+    SCOPED_TRACE(list);
+    WriteBytes(folder / ".quarbel-vorizareda-files", list);
+    prompts.folders = {folder};
+    ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+    EXPECT_EQ(ReadFileBytes(folder / "my"), "the teacher's notes");
+    EXPECT_EQ(ReadFileBytes(out / "outside"), "kept");
+  }
+}
+
+TEST_F(ConvertTest, NothingIsWrittenThroughALinkToAFolder) {
+  const fs::path folder = out / "book";
+  const fs::path elsewhere = out / "elsewhere";
+  fs::create_directories(folder);
+  fs::create_directories(elsewhere / "deeper");
+  WriteBytes(elsewhere / "home.gif", "the teacher's picture");
+  fs::create_directory_symlink(elsewhere, folder / "img");
+  fs::create_directory_symlink(elsewhere / "deeper", folder / "other");
+  prompts.folders = {folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(ReadFileBytes(elsewhere / "home.gif"), "the teacher's picture");
+  EXPECT_TRUE(fs::is_empty(elsewhere / "deeper"));
+  EXPECT_EQ(Contents(elsewhere).size(), 2u);
+  for (const char* inside : {"img", "other"}) {
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder / inside))) << inside;
+  }
+  EXPECT_TRUE(fs::is_regular_file(folder / "img" / "home.gif"));
+  EXPECT_EQ(ReadFileBytes(folder / "other" / "a.pdf"), "content");
+}
+
+TEST_F(ConvertTest, AMoveAKilledConversionBeganIsFinishedBeforeAnythingElse) {
+  const fs::path folder = out / "book";
+  // The old textbook, with a file of the teacher's, so that the move went file by file.
+  fs::create_directories(folder);
+  WriteBytes(folder / "mine.txt", "the teacher's");
+  prompts.folders = {folder, folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  // A conversion killed during its move: the menu and page1 went in, page2 did not, and its
+  // planned list says the textbook has one page now.
+  const fs::path left = out / ".book.quarbel-999999999-7";
+  fs::create_directories(left);
+  WriteBytes(folder / "menu.html", "new menu");
+  WriteBytes(folder / "page1.html", "new page 1");
+  WriteBytes(left / "index.html", "new index");
+  WriteBytes(left / ".quarbel-commit-plan", "Quarbel Vorizareda commit 1\n" + folder.string() +
+                                                "\nindex.html\nmenu.html\npage1.html\n");
+  // The next conversion fails, but first finishes that move: the folder holds the whole
+  // newer textbook, not a mix, and the page the newer one dropped is gone.
+  ASSERT_EQ(Convert({{0, Doc("a/broken.doc")}}), ConvertOutcome::Failed);
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_EQ(ReadFileBytes(folder / "index.html"), "new index");
+  EXPECT_EQ(ReadFileBytes(folder / "menu.html"), "new menu");
+  EXPECT_FALSE(fs::exists(folder / "page2.html"));
+  EXPECT_EQ(ReadFileBytes(folder / "mine.txt"), "the teacher's");
+  const std::vector<std::string> listed = ListedNames(folder);
+  EXPECT_EQ(listed, (std::vector<std::string>{"index.html", "menu.html", "page1.html"}));
+}
+
+TEST_F(ConvertTest, AnOlderTextbookIsExchangedWholeForTheNewOne) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder, folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_FALSE(fs::exists(folder / "page2.html"));
+  for (const std::string& name : ListedNames(folder))
+    EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
+  // Nothing of either conversion is left beside the textbook.
+  EXPECT_EQ(Contents(out.path()).count("book/page1.html"), 1u);
+  for (const auto& entry : fs::directory_iterator(out.path()))
+    EXPECT_EQ(entry.path().filename(), "book");
 }
 
 } // namespace

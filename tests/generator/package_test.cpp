@@ -78,13 +78,26 @@ TEST(ZipWriterTest, AnAbandonedPackageLeavesNothingAndKeepsTheOldOne) {
 TEST(ZipWriterTest, APackageTakesAwayWhatKilledConversionsLeftOfIt) {
   TempDir dir;
   const std::string mine = ".course.zip.quarbel-" + std::to_string(::getpid()) + "-7.part";
-  for (const std::string name : {std::string(".course.zip.quarbel-2147483646-1.part"), mine,
-                                 std::string(".other.zip.quarbel-2147483646-1.part")})
-    WriteBytes(dir / name, "half a package");
+  struct Case {
+    std::string name;
+    bool goes;
+  } cases[] = {
+      {".course.zip.quarbel-2147483646-1.part", true},
+      // What libzip was writing when the conversion was killed while closing the archive.
+      {".course.zip.quarbel-2147483646-1.part.aB3xYz", true},
+      {mine, false}, // a running conversion's file
+      {mine + ".aB3xYz", false},
+      {".other.zip.quarbel-2147483646-1.part", false},
+      // Names that only look like ours are the teacher's.
+      {".course.zip.quarbel-notes.part", false},
+      {".course.zip.quarbel-2147483646-1.part.old.txt", false},
+      {".course.zip.quarbel-2147483646.part", false},
+  };
+  for (const Case& c : cases)
+    WriteBytes(dir / c.name, "half a package");
   ZipWriter zip(dir / "course.zip");
-  EXPECT_FALSE(fs::exists(dir / ".course.zip.quarbel-2147483646-1.part"));
-  EXPECT_TRUE(fs::exists(dir / mine)) << "a running conversion's file stays";
-  EXPECT_TRUE(fs::exists(dir / ".other.zip.quarbel-2147483646-1.part"));
+  for (const Case& c : cases)
+    EXPECT_EQ(fs::exists(dir / c.name), !c.goes) << c.name;
 }
 
 TEST(ZipWriterTest, FailuresNameThePackageOrTheFile) {

@@ -32,6 +32,10 @@ TEST(MakeSafeFileName, Examples) {
       {"/tmp/a.b/Default.CSS", "default.css"},
       {"/tmp/Без крапки", "bez_krapki"},
       {"Щука.ТXT", "shchuka.txt"},
+      // Control characters never reach a name: a line break would split the list of the
+      // textbook's files into two names.
+      {"/tmp/my\nnotes.css", "my_notes.css"},
+      {"/tmp/a\rb\tc.cs\ns", "a_b_c.cs_s"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MakeSafeFileName(W(c.path)), c.safe) << c.path;

@@ -24,18 +24,39 @@ std::string LibzipReason(zip_error_t* error) {
   return Cp1251FromUtf8Lossy(zip_error_strerror(error));
 }
 
+// The process number in the name of a temporary file of ours beside `target`:
+// ".<package>.quarbel-<pid>-<n>.part", or that name with the suffix libzip gives the file it
+// writes while closing the archive (".part.XXXXXX"). 0 for any other name.
+long OwnerOfPart(const std::string& name, const fs::path& target) {
+  const std::string prefix = "." + target.filename().string() + ".quarbel-";
+  if (name.rfind(prefix, 0) != 0)
+    return 0;
+  const std::string rest = name.substr(prefix.size());
+  const size_t part = rest.find(".part");
+  if (part == std::string::npos)
+    return 0;
+  const std::string numbers = rest.substr(0, part);
+  const std::string after = rest.substr(part + 5);
+  const size_t dash = numbers.find('-');
+  const bool numbered = dash != std::string::npos && dash > 0 && dash <= 10 &&
+                        dash + 1 < numbers.size() &&
+                        numbers.find_first_not_of("0123456789-") == std::string::npos &&
+                        numbers.find('-', dash + 1) == std::string::npos;
+  if (!numbered || (!after.empty() && (after[0] != '.' || after.size() < 2 ||
+                                       after.find_first_of("./", 1) != std::string::npos)))
+    return 0;
+  return std::strtol(numbers.c_str(), nullptr, 10);
+}
+
 // Temporary files that killed conversions left beside the package: the process that named
 // itself in the file's name no longer runs.
 void RemoveAbandoned(const fs::path& target) {
-  const std::string prefix = "." + target.filename().string() + ".quarbel-";
   std::error_code error;
   for (fs::directory_iterator it(target.parent_path(), error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.rfind(prefix, 0) != 0 || !name.ends_with(".part"))
-      continue;
-    const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+    const long pid = OwnerOfPart(it->path().filename().string(), target);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH &&
+        fs::is_regular_file(it->symlink_status(error))) {
       std::error_code ignored;
       fs::remove(it->path(), ignored);
     }

@@ -124,6 +124,16 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
   if (!chosen || chosen->empty())
     return ConvertOutcome::Cancelled;
   input.outputFolder = *chosen;
+  // A file at the package's place that this program did not make is the teacher's.
+  if (input.package != TextbookPackage::None) {
+    const std::filesystem::path place = PackageFileOf(input.outputFolder, input.package);
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(place, error)) &&
+        !ZipWriter::IsOurs(place) &&
+        !prompts.AskYesNo(T("Файл \"") + PathForMessage(place) +
+                          T("\" створено не цією програмою. Замінити його пакетом посібника?")))
+      return ConvertOutcome::Refused;
+  }
 
   progress.SetMaximum(0);
   progress.SetPosition(0);
@@ -142,12 +152,15 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
     const bool packaged = input.package != TextbookPackage::None;
     result = GenerateTextbook(input, folder, word, progress, packaged ? &nodes : nullptr, &notes);
     if (result == GenerationResult::Done) {
-      // Every way packaging can fail comes before the textbook's folder is touched.
+      // Every way packaging can fail comes before the textbook's folder is touched, and the
+      // package takes the old one's place only once the folder holds the new textbook.
       if (packaged) {
         package = MakePackage(input, nodes, staged->path());
-        package->Commit();
+        package->Finish();
       }
       staged->Commit(folder.copies());
+      if (package)
+        package->Commit();
     }
   } catch (const std::exception& failure) {
     std::string cause = ErrorTextOf(failure);

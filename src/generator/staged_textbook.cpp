@@ -195,16 +195,21 @@ void MakeFoldersFor(const fs::path& target, const fs::path& relative) {
 // True when every file in `target` (at any depth) is one the earlier conversion made: the
 // folder may be exchanged for the new textbook whole, with nothing of the teacher's in it.
 bool HoldsOnlyTextbookFiles(const fs::path& target, const FileList& earlier) {
+  // The textbook's folders are those that hold its files; any other folder is the teacher's.
+  std::set<fs::path> folders;
+  for (const auto& [relative, stamp] : earlier)
+    for (fs::path folder = relative.parent_path(); !folder.empty(); folder = folder.parent_path())
+      folders.insert(folder);
   std::error_code error;
   for (fs::recursive_directory_iterator it(target, error), end; !error && it != end;
        it.increment(error)) {
     const fs::file_status status = it->symlink_status(error);
+    const fs::path relative = it->path().lexically_relative(target);
     if (error || fs::is_symlink(status))
       return false;
-    if (fs::is_directory(status))
-      continue;
-    const fs::path relative = it->path().lexically_relative(target);
-    if (relative != StagedTextbook::kFileList && !earlier.count(relative))
+    if (fs::is_directory(status)
+            ? !folders.count(relative)
+            : relative != StagedTextbook::kFileList && !earlier.count(relative))
       return false;
   }
   return !error;

@@ -399,6 +399,15 @@ TEST_F(ConvertTest, AnOlderTextbookIsExchangedWholeForTheNewOne) {
   ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
   ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_FALSE(fs::exists(folder / "page2.html"));
+  // A folder of the teacher's, even an empty one, keeps the textbook from being exchanged.
+  fs::create_directories(folder / "drafts");
+  fs::create_directories(folder / "img" / "mine");
+  prompts.folders = {folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_TRUE(fs::is_directory(folder / "drafts"));
+  EXPECT_TRUE(fs::is_directory(folder / "img" / "mine"));
+  fs::remove(folder / "drafts");
+  fs::remove(folder / "img" / "mine");
   for (const std::string& name : ListedNames(folder))
     EXPECT_TRUE(fs::is_regular_file(folder / name)) << name;
   // Nothing of either conversion is left beside the textbook.

@@ -12,6 +12,9 @@
 #include "text/file_bytes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xpath.h>
@@ -329,6 +332,50 @@ TEST_F(PackageTest, AFailedPackageLeavesTheFolderAndThePlaceAsTheyWere) {
         << "no textbook, no package, no temporary file";
     EXPECT_TRUE(fs::is_directory(place / "a folder of the teacher's"));
     fs::remove_all(place);
+  }
+}
+
+TEST_F(PackageTest, OnlyAPackageThisProgramMadeIsReplacedWithoutAQuestion) {
+  for (const TextbookPackage package : {TextbookPackage::Scorm, TextbookPackage::Epub}) {
+    SCOPED_TRACE(TextbookPackageName(package));
+    const fs::path place = PackageFileOf(input.outputFolder, package);
+    const std::string question = "question: Файл \"" + place.string() +
+                                 "\" створено не цією програмою. Замінити його пакетом посібника?";
+    const auto convert = [&](std::deque<Answer> answers) {
+      input.outline = Course();
+      input.package = package;
+      prompts.said.clear();
+      prompts.answers = std::move(answers);
+      prompts.folders = {input.outputFolder};
+      return ConvertCourse(input, prompts, word, progress, [] { return false; });
+    };
+    // The teacher's own archive of that name: asked about, and kept when the answer is no.
+    WriteBytes(place, "the teacher's own archive");
+    EXPECT_EQ(convert({Answer::No}), ConvertOutcome::Refused);
+    EXPECT_EQ(prompts.said.back(), question);
+    EXPECT_EQ(ReadFileBytes(place), "the teacher's own archive");
+    EXPECT_FALSE(fs::exists(input.outputFolder));
+    // Replaced when the teacher agrees; the package made then is ours and is replaced again
+    // without a question.
+    ASSERT_EQ(convert({Answer::Yes}), ConvertOutcome::Done);
+    EXPECT_TRUE(ZipWriter::IsOurs(place));
+    ASSERT_EQ(convert({}), ConvertOutcome::Done); // no question asked
+    EXPECT_EQ(std::count(prompts.said.begin(), prompts.said.end(), question), 0);
+
+    // Package and folder go in together: when the folder cannot take the new textbook (a
+    // folder of the teacher's stands where a page goes), the old package stays too.
+    const std::string before = ReadFileBytes(place);
+    fs::remove(input.outputFolder / "page2.html");
+    fs::create_directories(input.outputFolder / "page2.html" / "mine");
+    input.title.texts[Discipline] = W("Інша назва");
+    EXPECT_EQ(convert({}), ConvertOutcome::Failed);
+    EXPECT_TRUE(ReadFileBytes(place) == before) << "the old package stays";
+    for (const auto& entry : fs::directory_iterator(out.path()))
+      EXPECT_EQ(entry.path().filename().string().find(".quarbel-"), std::string::npos)
+          << entry.path();
+    fs::remove_all(input.outputFolder);
+    fs::remove(place);
+    input.title.texts[Discipline].clear();
   }
 }
 

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <unistd.h>
 #include <zip.h>
 
@@ -139,7 +141,26 @@ void ZipWriter::AddFile(const std::string& name, const fs::path& file) {
   Added(index, name, false);
 }
 
+bool ZipWriter::IsOurs(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(file, error)))
+    return false;
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY, &code);
+  if (!archive)
+    return false;
+  int length = 0;
+  const char* comment = zip_get_archive_comment(archive, &length, ZIP_FL_ENC_RAW);
+  const bool ours = comment && std::string_view(comment, static_cast<size_t>(length)) == kMark;
+  zip_discard(archive);
+  return ours;
+}
+
 void ZipWriter::Finish() {
+  if (finished_)
+    return;
+  if (zip_set_archive_comment(archive_, kMark, static_cast<zip_uint16_t>(std::strlen(kMark))) != 0)
+    Fail(LibzipReason(zip_get_error(archive_)));
   if (zip_close(archive_) != 0) {
     const std::string reason = LibzipReason(zip_get_error(archive_));
     Fail(reason); // the destructor discards the archive and its temporary file
@@ -147,6 +168,11 @@ void ZipWriter::Finish() {
   archive_ = nullptr;
   buffers_.clear();
   finished_ = true;
+  // Commit must not fail once the archive is whole (the textbook's folder goes in between):
+  // the one thing that stops a rename into this folder, a folder at the target, is found now.
+  std::error_code error;
+  if (fs::is_directory(fs::symlink_status(target_, error)))
+    Fail(SystemErrorText(EISDIR));
 }
 
 void ZipWriter::Commit() {

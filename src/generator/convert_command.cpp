@@ -73,6 +73,16 @@ bool CheckCourseForConversion(const Outline& outline, Prompts& prompts,
     prompts.Warning(T("Конвертування неможливе, закрийте Microsoft Office Word !"));
     return false;
   }
+  // A folder, a device or a pipe given as a document would never end being read.
+  for (const std::string& path : documents) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(FsPath(path), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      prompts.Warning(T("Конвертування неможливе: \"") + path +
+                      T("\" не є файлом документа (це папка, пристрій чи канал)."));
+      return false;
+    }
+  }
   // The question names the missing documents: the first ten, and how many more.
   std::vector<std::string> missing;
   for (const std::string& path : documents) {

@@ -18,6 +18,7 @@
 #include "text/paths.h"
 #include "text/safe_file_name.h"
 #include "text/text_case.h"
+#include "wordproc/page_cache.h"
 #include "wordproc/word_processor.h"
 
 namespace quarbel {
@@ -194,7 +195,19 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   WordPageOptions options = word;
   if (options.scratch.empty())
     options.scratch = folder.path().string() + "-scratch";
-  WordPages wordPages(options, WordDocumentsOf(input.outline),
+  // The page cache only saves time: one that cannot be used now is left out, and the teacher
+  // hears of it once.
+  std::optional<std::string> cacheNote;
+  const std::vector<std::filesystem::path> wordDocuments = WordDocumentsOf(input.outline);
+  if (options.cache && !wordDocuments.empty()) {
+    if (const std::optional<std::string> reason = options.cache->Unusable()) {
+      cacheNote = Cp1251FromUtf8("Кеш сторінок недоступний: \"") +
+                  PathForMessage(options.cache->folder()) + "\": " + *reason +
+                  Cp1251FromUtf8(". Сторінки зроблено без нього.");
+      options.cache = nullptr;
+    }
+  }
+  WordPages wordPages(options, wordDocuments,
                       input.outputFolder.empty() ? folder.path() : input.outputFolder);
   Walk walk(input, folder, wordPages, progress);
   if (!input.styleFile.empty())
@@ -237,8 +250,11 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     throw;
   }
   progress.SetPosition(++position);
-  if (notes)
+  if (notes) {
     *notes = std::move(walk.notes());
+    if (cacheNote)
+      notes->insert(notes->begin(), *cacheNote);
+  }
   return GenerationResult::Done;
 }
 

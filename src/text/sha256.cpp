@@ -7,6 +7,10 @@
 
 #include <nettle/sha2.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -37,10 +41,24 @@ std::string Sha256Hex(std::string_view bytes) {
 }
 
 std::string Sha256OfFile(const std::filesystem::path& file) {
-  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!in)
+  // Opened without waiting (a named pipe would wait for a writer for ever) and read only when
+  // it is a file: a device or a pipe never ends.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     throw Error(Cp1251FromUtf8("Не вдалося прочитати файл \"") + PathForMessage(file) +
                 "\": " + SystemErrorText(errno));
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    throw Error(Cp1251FromUtf8("Не вдалося прочитати файл \"") + PathForMessage(file) +
+                Cp1251FromUtf8("\": це не звичайний файл"));
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> in(::fdopen(fd, "rb"), &std::fclose);
+  if (!in) {
+    ::close(fd);
+    throw Error(Cp1251FromUtf8("Не вдалося прочитати файл \"") + PathForMessage(file) +
+                "\": " + SystemErrorText(errno));
+  }
   sha256_ctx context;
   sha256_init(&context);
   char buffer[1 << 16];

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -48,6 +50,45 @@ std::optional<size_t> Number(std::string_view bytes, size_t& at, char end) {
 }
 
 std::atomic<unsigned> writeCounter{0};
+
+// Whether the entry's headers add up to its size, read header by header without its parts:
+// an entry is read whole only when they do, so a huge or forged file costs no memory.
+bool HeadersFitSize(const fs::path& entry, std::uint64_t size) {
+  std::ifstream in(entry, std::ios::binary);
+  std::string line;
+  const auto readLine = [&](size_t longest) {
+    line.clear();
+    for (char c; line.size() <= longest && in.get(c);) {
+      if (c == '\n')
+        return true;
+      line += c;
+    }
+    return false;
+  };
+  if (!readLine(kMagic.size()) || line + "\n" != kMagic || !readLine(20))
+    return false;
+  size_t at = 0;
+  const std::string countLine = line + "\n";
+  const std::optional<size_t> count = Number(countLine, at, '\n');
+  if (!count || *count == 0 || *count > kMaxParts)
+    return false;
+  for (size_t i = 0; i < *count; ++i) {
+    if (!readLine(300))
+      return false;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos)
+      return false;
+    size_t from = tab + 1;
+    const std::string sizeLine = line + "\n";
+    const std::optional<size_t> part = Number(sizeLine, from, '\n');
+    const auto here = static_cast<std::uint64_t>(in.tellg());
+    if (!part || *part > size || here + *part > size)
+      return false;
+    in.seekg(static_cast<std::streamoff>(*part), std::ios::cur);
+  }
+  const auto end = static_cast<std::uint64_t>(in.tellg());
+  return in && end + kTrailer.size() + 64 + 1 == size;
+}
 
 } // namespace
 
@@ -133,9 +174,14 @@ std::optional<ConvertedPage> PageCache::Find(const std::string& key) const {
   if (!fs::is_regular_file(entry, error))
     return std::nullopt;
   std::optional<ConvertedPage> page;
-  try {
-    page = PageFromEntryBytes(ReadFileBytes(entry));
-  } catch (const Error&) {
+  const std::uintmax_t size = fs::file_size(entry, error);
+  // An entry larger than the whole cache may be, or whose headers do not add up to its size,
+  // is damaged; it is never read into memory.
+  if (!error && size <= limit_ && HeadersFitSize(entry, size)) {
+    try {
+      page = PageFromEntryBytes(ReadFileBytes(entry));
+    } catch (const Error&) {
+    }
   }
   if (!page) {
     fs::remove(entry, error); // damaged: the page is made again and kept afresh
@@ -145,13 +191,39 @@ std::optional<ConvertedPage> PageCache::Find(const std::string& key) const {
   return page;
 }
 
+std::optional<std::string> PageCache::Unusable() const {
+  std::error_code error;
+  fs::create_directories(folder_, error);
+  if (error)
+    return SystemErrorText(error.value());
+  const fs::path probe =
+      folder_ / (".probe.tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writeCounter));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return SystemErrorText(errno);
+  const std::string block(4096, '\0');
+  int code = 0;
+  if (::write(fd, block.data(), block.size()) != static_cast<ssize_t>(block.size()))
+    code = errno ? errno : ENOSPC;
+  else if (::fsync(fd) != 0)
+    code = errno;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  if (code != 0)
+    return SystemErrorText(code);
+  return std::nullopt;
+}
+
 void PageCache::Keep(const std::string& key, const ConvertedPage& page) const {
   std::error_code error;
   fs::create_directories(folder_, error);
   const fs::path temporary =
       folder_ / (key + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++writeCounter));
   try {
-    WriteFileBytes(temporary, PageEntryBytes(page));
+    const std::string bytes = PageEntryBytes(page);
+    if (bytes.size() > limit_)
+      return; // it could never be read back, nor stay
+    WriteFileBytes(temporary, bytes);
     fs::rename(temporary, EntryOf(key), error);
   } catch (const Error&) {
   }

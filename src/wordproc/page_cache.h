@@ -46,6 +46,10 @@ public:
 
   const std::filesystem::path& folder() const { return folder_; }
 
+  // Why the cache cannot be used now (its folder cannot be made, or takes no entry: a file in
+  // its place, a full disk, no permission), as the teacher reads it; nothing when it can.
+  std::optional<std::string> Unusable() const;
+
 private:
   std::filesystem::path EntryOf(const std::string& key) const;
 

@@ -8,6 +8,8 @@
 
 #include <thread>
 
+#include <sys/resource.h>
+
 namespace quarbel {
 namespace {
 
@@ -87,6 +89,35 @@ TEST(PageCache, ADamagedEntryReadsAsMissingAndGoes) {
     EXPECT_FALSE(fs::exists(dir / "k.page")) << what;
   }
   EXPECT_EQ(PageFromEntryBytes(whole), Page("Текст"));
+}
+
+long PeakMemoryKb() {
+  struct rusage usage;
+  ::getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+TEST(PageCache, AHugeEntryIsFoundWrongWithoutBeingRead) {
+  TempDir dir;
+  const PageCache cache(dir.path(), std::uint64_t(8) << 30);
+  // 3 GiB, sparse: headers that claim one small part, then nothing the headers account for.
+  const std::string head = "quarbel-page 1\n1\n\t5\nhello";
+  WriteBytes(dir / "huge.page", head);
+  fs::resize_file(dir / "huge.page", std::uint64_t(3) << 30);
+  const long before = PeakMemoryKb();
+  EXPECT_FALSE(cache.Find("huge"));
+  EXPECT_LT(PeakMemoryKb() - before, 256 * 1024) << "kilobytes taken while looking";
+  EXPECT_FALSE(fs::exists(dir / "huge.page"));
+
+  // A whole entry larger than the cache may hold is never kept, nor read.
+  const PageCache small(dir / "small", 4096);
+  ConvertedPage big = Page("x");
+  big.files.emplace_back("big.png", std::string(8192, 'p'));
+  small.Keep("big", big);
+  EXPECT_FALSE(fs::exists(dir / "small" / "big.page"));
+  fs::create_directories(dir / "small");
+  WriteBytes(dir / "small" / "big.page", PageEntryBytes(big));
+  EXPECT_FALSE(small.Find("big"));
 }
 
 TEST(PageCache, TheEntriesUsedLongestAgoGoFirstWhenTheCacheIsFull) {

@@ -48,6 +48,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -65,8 +66,41 @@ fs::path DefaultProfiles() {
          "libreoffice";
 }
 
+// Where profiles go when the usual folder cannot hold one (a cache folder that is a file, full
+// or not writable): a folder of this user's in the temporary folder, never one someone else
+// made or a link.
+fs::path FallbackProfiles() {
+  const fs::path own =
+      fs::temp_directory_path() / ("quarbel-vorizareda-" + std::to_string(::getuid()));
+  ::mkdir(own.c_str(), 0700);
+  struct stat status;
+  if (::lstat(own.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != ::getuid() || (status.st_mode & 077) != 0)
+    return {};
+  return own / "libreoffice";
+}
+
+// Whether a profile's folder takes what LibreOffice writes there (a disk filled to the byte
+// does not): a few kilobytes written and taken away again.
+bool Writable(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  const fs::path probe = folder / (".probe-" + std::to_string(::getpid()));
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return false;
+  const std::string block(16384, '\0');
+  const bool written =
+      ::write(fd, block.data(), block.size()) == ssize_t(block.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return written;
+}
+
 // Takes the first profile no other helper holds; the lock lasts as long as this process.
 fs::path LockProfile(const fs::path& root) {
+  if (root.empty())
+    return {};
   std::error_code error;
   fs::create_directories(root, error);
   for (int slot = 0; slot < 64; ++slot) {
@@ -74,8 +108,13 @@ fs::path LockProfile(const fs::path& root) {
     const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
       continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-      return root / ("profile-" + std::to_string(slot)); // fd stays open: the lock is held
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      const fs::path profile = root / ("profile-" + std::to_string(slot));
+      if (Writable(profile))
+        return profile; // fd stays open: the lock is held
+      ::close(fd);
+      return {}; // a folder that takes nothing takes no profile either
+    }
     ::close(fd);
   }
   return {};
@@ -233,7 +272,9 @@ int main(int argc, char** argv) {
     Reply("missing LibreOffice is not installed");
     return 3;
   }
-  const fs::path profile = LockProfile(profiles);
+  fs::path profile = LockProfile(profiles);
+  if (profile.empty())
+    profile = LockProfile(FallbackProfiles());
   if (profile.empty()) {
     Reply("error no LibreOffice profile folder can be used in " + profiles.string());
     return 4;

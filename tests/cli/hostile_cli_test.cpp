@@ -1,0 +1,120 @@
+// quarbel-convert against bad luck and bad input: a cache that cannot be used, documents that
+// never end, a file of the teacher's where the package goes.
+#include "structure/structure_file.h"
+#include "support/test_support.h"
+#include "support/word_fixtures.h"
+#include "text/file_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace quarbel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+struct Result {
+  int code;
+  std::string out, err;
+};
+
+class HostileCliTest : public ::testing::Test {
+protected:
+  // The converter, ended after two minutes whatever happens: a hang is a failure, not a
+  // test that never ends.
+  Result Run(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " timeout -s KILL 120 '" QUARBEL_PROGRAM_DIR
+                                              "/quarbel-convert' " +
+                                arguments + " >'" + (dir / "out.txt").string() + "' 2>'" +
+                                (dir / "err.txt").string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(dir / "out.txt"),
+            ReadFileBytes(dir / "err.txt")};
+  }
+  std::string Course(const fs::path& document) {
+    WriteStructureFile(dir / "course.QCT", {{0, W("Лекція [ ") + W(document.string()) + " ]"}});
+    return "'" + (dir / "course.QCT").string() + "'";
+  }
+  size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(HostileCliTest, ACacheThatCannotBeUsedIsLeftOutAndNamedOnce) {
+  WriteBytes(dir / "lecture.docx", MakeDocx({}));
+  const std::string course = Course(dir / "lecture.docx");
+  const std::string note = "Кеш сторінок недоступний: \"";
+  // A file where the cache folder should be.
+  WriteBytes(dir / "cache-file", "not a folder");
+  Result r = Run(course + " '" + (dir / "book1").string() + "'",
+                 "XDG_CACHE_HOME='" + (dir / "cache-file").string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Count(r.err, note), 1u) << r.err;
+  EXPECT_NE(r.err.find("частина шляху не є папкою"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("LibreOffice Writer"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "book1" / "page1.html"));
+
+  // A cache on a disk filled to the byte (a file system of our own, which needs root).
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting a full file system needs root";
+  const fs::path full = dir / "full";
+  fs::create_directories(full);
+  ASSERT_EQ(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k"), 0);
+  std::system(("dd if=/dev/zero of='" + (full / "fill").string() + "' bs=4k 2>/dev/null").c_str());
+  r = Run(course + " '" + (dir / "book2").string() + "'",
+          "XDG_CACHE_HOME='" + full.string() + "'");
+  ::umount(full.c_str());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Count(r.err, note), 1u) << r.err;
+  EXPECT_NE(r.err.find("на диску немає вільного місця"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "book2" / "page1.html"));
+}
+
+TEST_F(HostileCliTest, ADocumentThatNeverEndsIsRefusedByName) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.docx").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", dir / "zero.pdf");
+  fs::create_directories(dir / "folder.doc");
+  for (const char* name : {"pipe.docx", "zero.pdf", "folder.doc"}) {
+    SCOPED_TRACE(name);
+    const Result r = Run(Course(dir / name) + " '" + (dir / "book").string() + "'");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("Конвертування неможливе: \"" + (dir / name).string() +
+                         "\" не є файлом документа"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir / "book"));
+  }
+}
+
+TEST_F(HostileCliTest, AFileOfTheTeachersAtThePackagesPlaceIsReplacedOnlyWithYes) {
+  WriteBytes(dir / "notes.pdf", "%PDF-1.4");
+  const std::string course = Course(dir / "notes.pdf");
+  WriteBytes(dir / "book.zip", "the teacher's archive");
+  Result r = Run("--package scorm " + course + " '" + (dir / "book").string() + "'");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("\"" + (dir / "book.zip").string() + "\" створено не цією програмою"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFileBytes(dir / "book.zip"), "the teacher's archive");
+  EXPECT_FALSE(fs::exists(dir / "book"));
+  r = Run("--yes --package scorm " + course + " '" + (dir / "book").string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(dir / "book.zip").substr(0, 2), "PK");
+  // Its own package it replaces without asking.
+  r = Run("--package scorm " + course + " '" + (dir / "book").string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+}
+
+} // namespace
+} // namespace quarbel

@@ -2,6 +2,7 @@
 
 #include "text/cp1251.h"
 #include "wordproc/html_tree.h"
+#include "wordproc/page_links.h"
 #include "wordproc/page_objects.h"
 
 #include <libxml/HTMLparser.h>
@@ -15,6 +16,7 @@ struct Findings {
   int formulaPictures = 0;
   int previews = 0;
   int media = 0;
+  int leftOut = 0;                      // pictures from outside the textbook
   std::vector<std::string> undescribed; // the pictures' names, UTF-8
 };
 
@@ -23,7 +25,9 @@ void Look(xmlNode* node, Findings& found) {
     if (node->type != XML_ELEMENT_NODE)
       continue;
     const std::string_view name = html::NameOf(node);
-    if (name == "img") {
+    if (name == "span" && html::Attribute(node, "class") == kPictureLeftOutClass) {
+      ++found.leftOut;
+    } else if (name == "img") {
       const std::string cls = html::Attribute(node, "class");
       if (cls == kFormulaPictureClass)
         ++found.formulaPictures;
@@ -73,6 +77,9 @@ std::vector<std::string> PageNotes(const std::string& page1251, const std::strin
   note("малюнки без опису (alt): ", static_cast<int>(found.undescribed.size()), names);
   note("вбудовані об'єкти, показані лише своїм зображенням: ", found.previews);
   note("вбудовані відео чи звук, яких сторінка не відтворює: ", found.media);
+  note("малюнки, пов'язані з файлами поза посібником (на диску вчителя чи в мережі), "
+       "яких сторінка не показує: ",
+       found.leftOut);
   return notes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "text/cp1251.h"
 #include "wordproc/html_tree.h"
+#include "wordproc/page_links.h"
 #include "wordproc/page_objects.h"
 #include "wordproc/table_of_contents.h"
 
@@ -308,6 +309,7 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
   if (body) {
     std::vector<std::string> dropped;
     ClearTocClasses(body->children);
+    KeepPageInsideTextbook(body);
     DropTextBoxPictures(body->children, dropped);
     RewriteTableOfContents(body, outline);
     MarkPlainParagraphs(body->children);

@@ -1,5 +1,6 @@
 #include "wordproc/page_normaliser.h"
 
+#include "generator/page_notes.h"
 #include "support/test_support.h"
 #include "support/word_fixtures.h"
 #include "wordproc/page_contract.h"
@@ -247,6 +248,51 @@ TEST(PageNormaliser, HeadingsOfTheDocumentsOwnStylesBecomeHeadingsForItsTable) {
   EXPECT_TRUE(Holds(page, "<h6><b><a name=\"_Toc3\"></a>Глибоко</b></h6>")) << page;
   // A heading no link leads to stays as the export wrote it.
   EXPECT_TRUE(Holds(page, "<a name=\"_Toc9\"></a>Ніхто не посилається</p>")) << page;
+}
+
+TEST(PageNormaliser, NothingOfThePagePointsOutsideTheTextbookOrRunsAScript) {
+  const std::string exported =
+      "<html><body><p>"
+      "<img src=\"file:///etc/hostname\" name=\"Picture 1\">"
+      "<img src=\"/dev/zero\" name=\"Picture 2\">"
+      "<img src=\"http://example.org/x.png\" name=\"Picture 3\">"
+      "<img src=\"data:image/png;base64,AAAA\" name=\"Picture 4\">"
+      "<img src=\"../../home/teacher/x.png\" name=\"Picture 5\">"
+      "<img src=\"F I L E:/etc/passwd\" name=\"Picture 6\">"
+      "<img src=\"quarbelpage_html_1.png\" name=\"Picture 7\" alt=\"Схема\">"
+      "</p><p><a href=\"javascript:document.title='x'\">скрипт</a> "
+      "<a href=\" JaVa&#9;Script:alert(1)\">ще</a> <a href=\"data:text/html,&lt;b&gt;\">дані</a> "
+      "<a href=\"vbscript:msgbox\">vb</a> <a href=\"https://uk.wikipedia.org/\">Вікі</a> "
+      "<a href=\"mailto:teacher@example.org\">пошта</a> <a href=\"#_Toc1\">розділ</a></p>"
+      "</body></html>";
+  const std::string page = U(NormaliseWebPage(exported));
+  // The one picture beside the page stays; the others leave a mark and nothing else.
+  EXPECT_EQ(page.find("<img"), page.rfind("<img")) << page;
+  EXPECT_NE(page.find("<img src=\"quarbelpage_html_1.png\""), std::string::npos) << page;
+  for (const char* outside :
+       {"hostname", "/dev/zero", "example.org/x.png", "data:image", "../", "passwd"})
+    EXPECT_EQ(page.find(outside), std::string::npos) << outside << "\n" << page;
+  size_t marks = 0;
+  for (size_t at = page.find("<span class=picture-left-out>"); at != std::string::npos;
+       at = page.find("<span class=picture-left-out>", at + 1))
+    ++marks;
+  EXPECT_EQ(marks, 6u) << page;
+  // Scripts and content in links go, their words stay; the web, mail and the page stay.
+  for (const char* gone : {"javascript", "Script", "data:text", "vbscript"})
+    EXPECT_EQ(page.find(gone), std::string::npos) << gone << "\n" << page;
+  for (const char* kept :
+       {"<a>скрипт</a>", "<a>ще</a>", "<a>дані</a>",
+        "<a href=\"https://uk.wikipedia.org/\">Вікі</a>",
+        "<a href=\"mailto:teacher@example.org\">пошта</a>", "<a href=\"#_Toc1\">розділ</a>"})
+    EXPECT_NE(page.find(kept), std::string::npos) << kept << "\n" << page;
+
+  const std::vector<std::string> notes = PageNotes(W(page), "/lecture.docx");
+  ASSERT_FALSE(notes.empty());
+  EXPECT_NE(U(notes.back())
+                .find("поза посібником (на диску вчителя чи в мережі), яких сторінка "
+                      "не показує: 6"),
+            std::string::npos)
+      << U(notes.back());
 }
 
 TEST(PageNormaliser, SpacesBetweenWordsStayWhereverTheyStand) {

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -284,7 +285,41 @@ bool PackageHoldsFormulas(const std::string& bytes) {
   return found;
 }
 
+bool IsPictureName(std::string_view name) {
+  for (std::string_view extension :
+       {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".tif", ".tiff", ".emf", ".wmf", ".svg"}) {
+    if (name.size() > extension.size()) {
+      std::string end(name.substr(name.size() - extension.size()));
+      for (char& c : end)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      if (end == extension)
+        return true;
+    }
+  }
+  return false;
+}
+
 } // namespace
+
+size_t DocumentPictureCount(const std::filesystem::path& document) {
+  int code = 0;
+  zip_t* archive = zip_open(document.c_str(), ZIP_RDONLY, &code);
+  if (!archive)
+    return 0;
+  size_t pictures = 0;
+  const zip_int64_t entries = zip_get_num_entries(archive, 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+    if (!name)
+      continue;
+    const std::string_view entry(name);
+    if ((entry.starts_with("word/media/") || entry.starts_with("Pictures/")) &&
+        IsPictureName(entry))
+      ++pictures;
+  }
+  zip_discard(archive);
+  return pictures;
+}
 
 DocumentObjects ReadDocumentObjects(std::string_view flatOdt) {
   DocumentObjects objects;

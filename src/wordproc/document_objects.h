@@ -52,4 +52,8 @@ DocumentObjects ReadDocumentObjects(std::string_view flatOdt);
 // editor's object, a formula object), as far as its bytes tell without the word processor.
 bool DocumentHoldsFormulas(const std::filesystem::path& document);
 
+// How many pictures a Word or OpenDocument package keeps (its media files), as its bytes tell;
+// 0 for other formats. The page of such a document that shows fewer may have lost some.
+size_t DocumentPictureCount(const std::filesystem::path& document);
+
 } // namespace quarbel

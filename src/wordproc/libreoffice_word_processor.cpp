@@ -22,6 +22,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -34,6 +35,22 @@ using Clock = std::chrono::steady_clock;
 
 Error Failure(const char* utf8, const std::filesystem::path& path) {
   return Error(Cp1251FromUtf8(utf8) + " \"" + PathForMessage(path) + "\"");
+}
+
+// Why the word processor could not write beside `folder`, when the cause can be seen from
+// here: a full disk, or a limit on the size of files (ulimit -f) that the helper inherits.
+// Empty when neither is the case.
+std::string WriteFailureCause(const std::filesystem::path& folder) {
+  struct statvfs disk;
+  if (::statvfs(folder.c_str(), &disk) == 0 &&
+      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < (4ull << 20))
+    return SystemErrorText(ENOSPC);
+  struct rlimit limit;
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return Cp1251FromUtf8("розмір файлів обмежено (ulimit -f) до ") +
+           std::to_string(static_cast<unsigned long long>(limit.rlim_cur) / 1024) +
+           Cp1251FromUtf8(" КБ, а текстовому процесору потрібні більші");
+  return {};
 }
 
 } // namespace
@@ -227,6 +244,16 @@ void LibreOfficeWordProcessor::open(const std::filesystem::path& document) {
                 Cp1251FromUtf8("\": встановлений LibreOffice Writer не має вікон, потрібних для "
                                "документів з примітками. Встановіть пакет libreoffice-writer "
                                "замість libreoffice-writer-nogui."));
+  if (reply != "ok" && IsPasswordProtected(document))
+    throw Error(Cp1251FromUtf8("Документ \"") + PathForMessage(document) +
+                Cp1251FromUtf8("\" захищено паролем. Збережіть його без пароля й повторіть "
+                               "конвертування."));
+  if (reply != "ok") {
+    if (const std::string cause = WriteFailureCause(std::filesystem::temp_directory_path());
+        !cause.empty())
+      throw Error(Cp1251FromUtf8("Не вдалося відкрити документ \"") + PathForMessage(document) +
+                  "\": " + cause + ".");
+  }
   if (reply != "ok")
     throw Error(
         Cp1251FromUtf8("Не вдалося відкрити документ \"") + PathForMessage(document) +
@@ -244,9 +271,28 @@ void LibreOfficeWordProcessor::open(const std::filesystem::path& document) {
 void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) {
   const std::string reply = Call(
       "save " + EncodeHelperField(std::filesystem::absolute(page).string()), options_.callLimit);
-  if (reply != "ok")
-    throw Failure("Не вдалося зберегти сторінку", page);
+  if (reply != "ok") {
+    // The teacher knows the document, not the scratch page it was being saved as.
+    const std::string cause = WriteFailureCause(page.parent_path());
+    throw Error(Cp1251FromUtf8("Не вдалося зберегти сторінку документа \"") +
+                PathForMessage(document_.empty() ? page : document_) + "\"" +
+                (cause.empty() ? std::string() : ": " + cause) + ".");
+  }
   const std::string exported = ReadFileBytes(page);
+  // LibreOffice leaves out a picture it cannot write (a full disk, a size limit) and says
+  // nothing: a package's pictures missing from the page, with one of those causes at hand,
+  // fail the document.
+  if (!document_.empty()) {
+    size_t shown = 0;
+    for (size_t at = exported.find("<img"); at != std::string::npos;
+         at = exported.find("<img", at + 4))
+      ++shown;
+    if (shown < DocumentPictureCount(document_)) {
+      if (const std::string cause = WriteFailureCause(page.parent_path()); !cause.empty())
+        throw Error(Cp1251FromUtf8("Не вдалося записати малюнки документа \"") +
+                    PathForMessage(document_) + "\": " + cause + ".");
+    }
+  }
   // The page's pictures are matched with the document's frames (formulas, descriptions), and
   // the targets of its links with the document's headings.
   DocumentObjects objects;
@@ -263,9 +309,12 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
       }
     } drop{flat};
     if (Call("objects " + EncodeHelperField(std::filesystem::absolute(flat).string()),
-             options_.callLimit) != "ok")
+             options_.callLimit) != "ok") {
+      const std::string cause = WriteFailureCause(page.parent_path());
       throw Error(Cp1251FromUtf8("Не вдалося прочитати формули, малюнки й заголовки документа \"") +
-                  PathForMessage(document_.empty() ? page : document_) + "\"");
+                  PathForMessage(document_.empty() ? page : document_) + "\"" +
+                  (cause.empty() ? std::string() : ": " + cause) + ".");
+    }
     const std::string flatOdt = ReadFileBytes(flat);
     objects = ReadDocumentObjects(flatOdt);
     outline = ReadOutlineBookmarks(flatOdt);

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <zip.h>
+
 namespace quarbel {
 namespace {
 
@@ -43,7 +45,66 @@ Kind Classify(std::string_view head) {
              : Kind::NotWord;
 }
 
+std::string_view Wide(std::string_view ascii, std::string& out) {
+  out.clear();
+  for (const char c : ascii) {
+    out += c;
+    out += '\0';
+  }
+  return out;
+}
+
+// A binary Word document's header (its FIB) begins a sector of the compound file with 0xA5EC;
+// bit 8 of its flags word marks the document encrypted.
+bool EncryptedWordHeader(std::string_view bytes) {
+  for (size_t at = 512; at + 12 <= bytes.size(); at += 512) {
+    if (static_cast<unsigned char>(bytes[at]) == 0xEC &&
+        static_cast<unsigned char>(bytes[at + 1]) == 0xA5)
+      return (static_cast<unsigned char>(bytes[at + 11]) & 0x01) != 0;
+  }
+  return false;
+}
+
+bool EncryptedOpenDocument(const std::filesystem::path& path) {
+  int code = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  if (!archive)
+    return false;
+  bool encrypted = false;
+  zip_stat_t stat;
+  if (zip_stat(archive, "META-INF/manifest.xml", 0, &stat) == 0 && stat.size < (16u << 20)) {
+    if (zip_file_t* file = zip_fopen(archive, "META-INF/manifest.xml", 0)) {
+      std::string manifest(static_cast<size_t>(stat.size), '\0');
+      const zip_int64_t read = zip_fread(file, manifest.data(), manifest.size());
+      zip_fclose(file);
+      manifest.resize(read > 0 ? static_cast<size_t>(read) : 0);
+      encrypted = manifest.find("encryption-data") != std::string::npos;
+    }
+  }
+  zip_discard(archive);
+  return encrypted;
+}
+
 } // namespace
+
+bool IsPasswordProtected(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(8, '\0');
+  if (!in.read(head.data(), 8))
+    return false;
+  if (StartsWith(head, "PK\x03\x04"))
+    return EncryptedOpenDocument(path);
+  if (!StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+    return false;
+  // The compound file's directory and the Word header lie near its start; 8 MiB is enough.
+  std::string bytes(8u << 20, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  std::string wide;
+  return bytes.find(Wide("EncryptedPackage", wide)) != std::string::npos ||
+         EncryptedWordHeader(bytes);
+}
 
 std::string RepairedRtf(std::string_view bytes) {
   const std::string_view text = bytes.substr(TextStart(bytes));

@@ -22,6 +22,11 @@ enum class WordDocumentShape {
 // reads RTF only when "{\rtf" are the very first bytes; anything else is RepairRtf.
 WordDocumentShape CheckWordDocumentFile(const std::filesystem::path& path);
 
+// Whether a document is locked with a password, as far as its bytes tell: an encrypted Office
+// Open XML package (a compound file holding "EncryptedPackage"), a binary Word document whose
+// header says it is encrypted, an OpenDocument package with encrypted parts.
+bool IsPasswordProtected(const std::filesystem::path& path);
+
 // The RTF as LibreOffice reads it: without a byte order mark or blanks ahead, and with the
 // "{\rtf1" header around a bare fragment.
 std::string RepairedRtf(std::string_view bytes);

@@ -1,5 +1,6 @@
 // quarbel-convert against bad luck and bad input: a cache that cannot be used, documents that
 // never end, a file of the teacher's where the package goes.
+#include "pictures/png_picture.h"
 #include "structure/structure_file.h"
 #include "support/test_support.h"
 #include "support/word_fixtures.h"
@@ -29,8 +30,8 @@ protected:
   // The converter, ended after two minutes whatever happens: a hang is a failure, not a
   // test that never ends.
   Result Run(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " timeout -s KILL 120 '" QUARBEL_PROGRAM_DIR
-                                              "/quarbel-convert' " +
+    const std::string command = environment +
+                                " timeout -s KILL 120 '" QUARBEL_PROGRAM_DIR "/quarbel-convert' " +
                                 arguments + " >'" + (dir / "out.txt").string() + "' 2>'" +
                                 (dir / "err.txt").string() + "' </dev/null";
     const int status = std::system(command.c_str());
@@ -72,8 +73,7 @@ TEST_F(HostileCliTest, ACacheThatCannotBeUsedIsLeftOutAndNamedOnce) {
   fs::create_directories(full);
   ASSERT_EQ(::mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k"), 0);
   std::system(("dd if=/dev/zero of='" + (full / "fill").string() + "' bs=4k 2>/dev/null").c_str());
-  r = Run(course + " '" + (dir / "book2").string() + "'",
-          "XDG_CACHE_HOME='" + full.string() + "'");
+  r = Run(course + " '" + (dir / "book2").string() + "'", "XDG_CACHE_HOME='" + full.string() + "'");
   ::umount(full.c_str());
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(Count(r.err, note), 1u) << r.err;
@@ -114,6 +114,51 @@ TEST_F(HostileCliTest, AFileOfTheTeachersAtThePackagesPlaceIsReplacedOnlyWithYes
   // Its own package it replaces without asking.
   r = Run("--package scorm " + course + " '" + (dir / "book").string() + "'");
   EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// A PNG of noise, which no compression makes smaller: about 270 KB.
+std::string NoisePicture() {
+  RgbaImage image;
+  image.width = image.height = 280;
+  image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
+  unsigned state = 12345;
+  for (size_t i = 0; i < image.pixels.size(); ++i) {
+    state = state * 1103515245u + 12345u;
+    image.pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(state >> 16);
+  }
+  return EncodePng(image);
+}
+
+TEST_F(HostileCliTest, AFullDiskFailsTheDocumentWhosePicturesItCannotHold) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "mounting a small file system needs root";
+  WordFixture fixture;
+  fixture.tableOfContents = false;
+  fixture.pictureBytes = NoisePicture();
+  ASSERT_GT(fixture.pictureBytes.size(), 250000u);
+  WriteBytes(dir / "photo.docx", MakeDocx(fixture));
+  const std::string course = Course(dir / "photo.docx");
+  const fs::path disk = dir / "disk";
+  fs::create_directories(disk);
+  // 60 to 200 KB free: the page fits, the picture does not.
+  for (const int freeKb : {80, 150}) {
+    SCOPED_TRACE(freeKb);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k"), 0);
+    std::system(("dd if=/dev/zero of='" + (disk / "fill").string() +
+                 "' bs=1k count=" + std::to_string(512 - freeKb) + " 2>/dev/null")
+                    .c_str());
+    const Result r = Run("--no-cache " + course + " '" + (disk / "book").string() + "'");
+    const bool book = fs::exists(disk / "book");
+    ::umount(disk.c_str());
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_EQ(r.err.find("Конвертування успішно завершено"), std::string::npos) << r.err;
+    EXPECT_NE(
+        r.err.find("\"" + (dir / "photo.docx").string() + "\": на диску немає вільного місця."),
+        std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("scratch"), std::string::npos) << r.err;
+    EXPECT_FALSE(book);
+  }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/test_support.h"
 #include "support/toc_fixtures.h"
 #include "support/word_fixtures.h"
+#include "support/zip_writer.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "wordproc/page_contract.h"
@@ -439,6 +440,23 @@ TEST_F(WordProcessorTest, BadDocumentsFailOneByOneAndTheWordProcessorGoesOn) {
       "<encryption xmlns=\"http://schemas.microsoft.com/office/2006/encryption\"/>";
   WriteBytes(out / "secret.docx",
              CompoundFile({{"EncryptionInfo", info}, {"EncryptedPackage", std::string(64, 'x')}}));
+  // A binary Word document whose header marks it encrypted (fEncrypted in the FIB's flags).
+  WriteBytes(out / "secret.doc",
+             CompoundFile({{"WordDocument", std::string("\xEC\xA5\xC1\x00\x00\x00\x09\x04"
+                                                        "\x00\x00\x00\x01",
+                                                        12) +
+                                                std::string(500, '\0')},
+                           {"1Table", std::string(64, 'x')}}));
+  // An OpenDocument text whose parts are encrypted.
+  WriteBytes(out / "secret.odt",
+             ZipArchive({{"mimetype", "application/vnd.oasis.opendocument.text"},
+                         {"META-INF/manifest.xml",
+                          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:"
+                          "xmlns:manifest:1.0\"><manifest:file-entry manifest:full-path="
+                          "\"content.xml\" manifest:media-type=\"text/xml\"><manifest:"
+                          "encryption-data manifest:checksum-type=\"SHA1/1K\" manifest:"
+                          "checksum=\"AAAA\"/></manifest:file-entry></manifest:manifest>"},
+                         {"content.xml", std::string(64, 'x')}}));
 
   struct Case {
     const char* file;
@@ -448,7 +466,9 @@ TEST_F(WordProcessorTest, BadDocumentsFailOneByOneAndTheWordProcessorGoesOn) {
       {"corrupt.docx", "Не вдалося відкрити документ"},
       {"notes.doc", "не є документом Word"},
       {"random.docx", "не є документом Word"},
-      {"secret.docx", "Не вдалося відкрити документ"},
+      {"secret.docx", "захищено паролем. Збережіть його без пароля й повторіть конвертування."},
+      {"secret.doc", "захищено паролем."},
+      {"secret.odt", "захищено паролем."},
   };
   LibreOfficeWordProcessor word(Options());
   ASSERT_TRUE(word.start());

@@ -91,11 +91,25 @@ public:
       const ConvertedPage written = RenamedForPage(std::move(outcome.page), stem);
       for (const auto& [name, bytes] : written.files)
         folder_.WriteBytes(name, bytes);
-      // The word processor writes Windows-1251.
-      CheckPagePictures(folder_, written.html);
-      for (std::string& note : PageNotes(written.html, path))
+      // The word processor writes Windows-1251. A picture the document itself holds damaged
+      // is left out of the page, and named in the notes; one cut short on this side fails it.
+      const std::vector<std::string> damaged = DamagedPagePictures(folder_, written.html);
+      const std::string html = WithoutPictures(written.html, damaged);
+      for (const std::string& picture : damaged)
+        folder_.Remove(picture);
+      if (!damaged.empty()) {
+        std::string names;
+        for (size_t i = 0; i < damaged.size() && i < 5; ++i)
+          names += (i ? ", " : " (") + damaged[i];
+        names += damaged.size() > 5 ? ", …)" : ")";
+        notes_.push_back(
+            "\"" + path +
+            "\": " + Cp1251FromUtf8("пошкоджені малюнки документа, яких сторінка не показує: ") +
+            std::to_string(damaged.size()) + names);
+      }
+      for (std::string& note : PageNotes(html, path))
         notes_.push_back(std::move(note));
-      lines = SplitLines(written.html);
+      lines = SplitLines(html);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
       folder_.CreateFolder("other");

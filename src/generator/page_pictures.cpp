@@ -7,6 +7,9 @@
 #include "text/paths.h"
 #include "text/percent_encoding.h"
 #include "text/text_case.h"
+#include "text/write_failure.h"
+
+#include <algorithm>
 
 namespace quarbel {
 
@@ -32,17 +35,43 @@ std::vector<std::string> PagePictures(const std::string& page) {
   return pictures;
 }
 
-void CheckPagePictures(const TextbookFolder& folder, const std::string& page) {
+std::vector<std::string> DamagedPagePictures(const TextbookFolder& folder,
+                                             const std::string& page) {
+  std::vector<std::string> damaged;
   for (const std::string& picture : PagePictures(page)) {
     const std::filesystem::path path = folder / picture;
     std::error_code error;
     const bool whole =
         std::filesystem::is_regular_file(path, error) && PictureBytesAreWhole(ReadFileBytes(path));
-    if (!whole)
+    if (whole || std::find(damaged.begin(), damaged.end(), picture) != damaged.end())
+      continue;
+    if (const std::string cause = WriteFailureCause(folder.path()); !cause.empty())
       throw Error(Cp1251FromUtf8("Малюнок \"") + picture +
-                  Cp1251FromUtf8("\" сторінки не записано повністю; можливо, на диску немає "
-                                 "вільного місця."));
+                  Cp1251FromUtf8("\" сторінки не записано повністю: ") + cause + ".");
+    damaged.push_back(picture);
   }
+  return damaged;
+}
+
+std::string WithoutPictures(const std::string& page, const std::vector<std::string>& pictures) {
+  if (pictures.empty())
+    return page;
+  std::string out;
+  const std::string lower = LowerCaseText(page);
+  size_t copied = 0;
+  for (size_t tag = lower.find("<img"); tag != std::string::npos;
+       tag = lower.find("<img", tag + 4)) {
+    const size_t close = lower.find('>', tag);
+    if (close == std::string::npos)
+      break;
+    const std::vector<std::string> shown = PagePictures(page.substr(tag, close + 1 - tag));
+    if (shown.size() == 1 &&
+        std::find(pictures.begin(), pictures.end(), shown[0]) != pictures.end()) {
+      out.append(page, copied, tag - copied);
+      copied = close + 1;
+    }
+  }
+  return out + page.substr(copied);
 }
 
 } // namespace quarbel

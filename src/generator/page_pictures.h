@@ -11,8 +11,15 @@ namespace quarbel {
 // names them (relative, Windows-1251 as the page is), links to the web left out.
 std::vector<std::string> PagePictures(const std::string& page1251);
 
-// Throws Error when a picture the page (its text as written) shows is missing from the folder
-// or cut short: the word processor leaves a picture out without a word when the disk is full.
-void CheckPagePictures(const TextbookFolder& folder, const std::string& page1251);
+// The pictures the page (its text as written) shows that are missing from the folder or not
+// whole. When a cause on this side explains it (a full disk, a size limit: the word processor
+// leaves a picture out or cuts it short without a word), throws Error naming the picture and
+// the cause. Otherwise the damage is the document's own (an old document's picture without
+// its end): the names are returned, for the page to show the rest.
+std::vector<std::string> DamagedPagePictures(const TextbookFolder& folder,
+                                             const std::string& page1251);
+
+// The page without the <img> tags that show `pictures` (names as PagePictures gives them).
+std::string WithoutPictures(const std::string& page1251, const std::vector<std::string>& pictures);
 
 } // namespace quarbel

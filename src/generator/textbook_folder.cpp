@@ -35,6 +35,11 @@ void TextbookFolder::WriteBytes(std::string_view relative, std::string_view byte
   WriteFileBytes(*this / relative, bytes);
 }
 
+void TextbookFolder::Remove(std::string_view relative) const {
+  std::error_code ignored;
+  fs::remove(*this / relative, ignored);
+}
+
 void TextbookFolder::CopyIfAbsent(const fs::path& source, std::string_view relative) {
   const fs::path target = *this / relative;
   std::error_code error;

@@ -30,6 +30,8 @@ public:
                  OutputEncoding encoding) const;
   std::string ReadText(std::string_view relative, OutputEncoding encoding) const;
   void WriteBytes(std::string_view relative, std::string_view bytes) const;
+  // Takes a file of the staged textbook away again (a picture the page no longer shows).
+  void Remove(std::string_view relative) const;
   // Copies a file in unless the target exists. A source that does not exist is no error (the
   // course may name a document that is gone); a copy that fails or comes out short is.
   void CopyIfAbsent(const std::filesystem::path& source, std::string_view relative);

@@ -5,6 +5,7 @@
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
+#include "text/write_failure.h"
 #include "wordproc/document_objects.h"
 #include "wordproc/drawing_picture.h"
 #include "wordproc/formula_picture.h"
@@ -35,22 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 Error Failure(const char* utf8, const std::filesystem::path& path) {
   return Error(Cp1251FromUtf8(utf8) + " \"" + PathForMessage(path) + "\"");
-}
-
-// Why the word processor could not write beside `folder`, when the cause can be seen from
-// here: a full disk, or a limit on the size of files (ulimit -f) that the helper inherits.
-// Empty when neither is the case.
-std::string WriteFailureCause(const std::filesystem::path& folder) {
-  struct statvfs disk;
-  if (::statvfs(folder.c_str(), &disk) == 0 &&
-      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < (4ull << 20))
-    return SystemErrorText(ENOSPC);
-  struct rlimit limit;
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-    return Cp1251FromUtf8("розмір файлів обмежено (ulimit -f) до ") +
-           std::to_string(static_cast<unsigned long long>(limit.rlim_cur) / 1024) +
-           Cp1251FromUtf8(" КБ, а текстовому процесору потрібні більші");
-  return {};
 }
 
 } // namespace

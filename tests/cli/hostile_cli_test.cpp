@@ -129,6 +129,27 @@ std::string NoisePicture() {
   return EncodePng(image);
 }
 
+TEST_F(HostileCliTest, APictureTheDocumentHoldsDamagedIsLeftOutAndNoted) {
+  // A PNG without its end, as old documents have them: the rest of the lecture converts.
+  WordFixture fixture;
+  fixture.tableOfContents = false;
+  const std::string picture = NoisePicture();
+  fixture.pictureBytes = picture.substr(0, picture.size() - 40);
+  WriteBytes(dir / "old.docx", MakeDocx(fixture));
+  const Result r =
+      Run("--no-cache " + Course(dir / "old.docx") + " '" + (dir / "book").string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("\"" + (dir / "old.docx").string() +
+                       "\": пошкоджені малюнки документа, яких сторінка не показує: 1"),
+            std::string::npos)
+      << r.err;
+  const std::string page = ReadFileBytes(dir / "book" / "page1.html");
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_NE(U(page).find("ґрунтовні закони природи"), std::string::npos);
+  for (const auto& entry : fs::directory_iterator(dir / "book"))
+    EXPECT_EQ(entry.path().filename().string().find("_html_"), std::string::npos) << entry.path();
+}
+
 TEST_F(HostileCliTest, AFullDiskFailsTheDocumentWhosePicturesItCannotHold) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "mounting a small file system needs root";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 namespace quarbel {
 namespace {
 
@@ -43,21 +45,29 @@ TEST(PagePictures, ThePicturesOfAPageAreItsOwnImgSources) {
             (std::vector<std::string>{"p_html_1.png", "sub/p 2.gif"}));
 }
 
-TEST(PagePictures, AMissingOrShortPictureFailsThePage) {
+TEST(PagePictures, ADamagedPictureIsTheDocumentsUnlessAWriteOfOursWasCut) {
   TempDir dir;
   TextbookFolder folder(dir.path());
   WriteBytes(dir / "whole.png", kPng);
   WriteBytes(dir / "short.png", kPng.substr(0, 20));
-  const auto check = [&](const std::string& page) {
-    return ErrorOf([&] { CheckPagePictures(folder, page); });
-  };
-  EXPECT_EQ(check("<img src=\"whole.png\">"), "<no error>");
-  EXPECT_EQ(check("<img src=\"whole.png\"><img src=\"short.png\">"),
-            "Малюнок \"short.png\" сторінки не записано повністю; можливо, на диску немає "
-            "вільного місця.");
-  EXPECT_EQ(check("<img src=\"gone.png\">"),
-            "Малюнок \"gone.png\" сторінки не записано повністю; можливо, на диску немає "
-            "вільного місця.");
+  const std::string page = "<p><img src=\"whole.png\"> <IMG alt=\"a\" src=\"short.png\">"
+                           "<img src=\"gone.png\" name=\"x\"><img src=\"short.png\"></p>";
+  // Nothing on this side explains the damage: the document holds the pictures so.
+  EXPECT_EQ(DamagedPagePictures(folder, "<img src=\"whole.png\">"), std::vector<std::string>{});
+  const std::vector<std::string> damaged = DamagedPagePictures(folder, page);
+  EXPECT_EQ(damaged, (std::vector<std::string>{"short.png", "gone.png"}));
+  EXPECT_EQ(WithoutPictures(page, damaged), "<p><img src=\"whole.png\"> </p>");
+
+  // With a limit on the size of files, a picture not whole is one our side cut short.
+  struct rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  struct rlimit limited = before;
+  limited.rlim_cur = 100 * 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::string error = ErrorOf([&] { DamagedPagePictures(folder, page); });
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &before), 0);
+  EXPECT_EQ(error, "Малюнок \"short.png\" сторінки не записано повністю: розмір файлів обмежено "
+                   "(ulimit -f) до 100 КБ.");
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <set>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace quarbel {
@@ -114,6 +118,74 @@ TEST_F(HostileCliTest, AFileOfTheTeachersAtThePackagesPlaceIsReplacedOnlyWithYes
   // Its own package it replaces without asking.
   r = Run("--package scorm " + course + " '" + (dir / "book").string() + "'");
   EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// Which conversion wrote the menu and each page of a textbook's folder: the old course's
+// titles begin "Старий" and its documents "o", the new one's "Новий" and "n". Empty when the
+// folder holds no textbook.
+std::set<std::string> GenerationsIn(const fs::path& folder) {
+  std::set<std::string> found;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name != "menu.html" && !(name.rfind("page", 0) == 0 && name.ends_with(".html")))
+      continue;
+    const std::string text = U(ReadFileBytes(it->path()));
+    const bool newer =
+        text.find("Новий") != std::string::npos || text.find("other/n") != std::string::npos;
+    const bool older =
+        text.find("Старий") != std::string::npos || text.find("other/o") != std::string::npos;
+    found.insert(newer == older ? "other" : newer ? "new" : "old");
+  }
+  return found;
+}
+
+TEST_F(HostileCliTest, AConversionKilledAtAnyMomentLeavesTheOldTextbookOrTheNewOne) {
+  constexpr int kPages = 1500;
+  fs::create_directories(dir / "docs");
+  for (int i = 1; i <= kPages; ++i)
+    for (const char* kind : {"o", "n"})
+      WriteBytes(dir / "docs" / (kind + std::to_string(i) + ".pdf"), "%PDF-1.4");
+  const auto course = [&](const char* title, const std::string& kind, int pages) {
+    Outline outline;
+    for (int i = 1; i <= pages; ++i)
+      outline.push_back({0, W(title) + " " + std::to_string(i) + " [ " +
+                                (dir / "docs" / (kind + std::to_string(i) + ".pdf")).string() +
+                                " ]"});
+    WriteStructureFile(dir / (kind == "o" ? "old.QCT" : "new.QCT"), outline);
+  };
+  course("Старий", "o", kPages);
+  course("Новий", "n", kPages - 1); // one page fewer: a stale page would show too
+  const std::string book = "'" + (dir / "book").string() + "'";
+  const std::string newer = "'" + (dir / "new.QCT").string() + "' " + book;
+  // How long a whole conversion over the old textbook takes.
+  ASSERT_EQ(Run("'" + (dir / "old.QCT").string() + "' " + book).code, 0);
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(newer).code, 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(GenerationsIn(dir / "book"), std::set<std::string>{"new"});
+
+  // Killed late, where the textbook is being put in place.
+  for (const double share : {0.7, 0.8, 0.85, 0.9, 0.95, 0.99}) {
+    SCOPED_TRACE(share);
+    ASSERT_EQ(Run("'" + (dir / "old.QCT").string() + "' " + book).code, 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(QUARBEL_PROGRAM_DIR "/quarbel-convert", "quarbel-convert", "--no-cache",
+              (dir / "new.QCT").c_str(), (dir / "book").c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(
+        std::chrono::duration_cast<std::chrono::microseconds>(whole * share));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::set<std::string> generations = GenerationsIn(dir / "book");
+    EXPECT_EQ(generations.size(), 1u) << "a textbook half old, half new";
+    // The next conversion, whatever the kill left, makes the whole new textbook.
+    ASSERT_EQ(Run(newer).code, 0);
+    EXPECT_EQ(GenerationsIn(dir / "book"), std::set<std::string>{"new"});
+    EXPECT_FALSE(fs::exists(dir / "book" / ("page" + std::to_string(kPages) + ".html")));
+  }
 }
 
 // A PNG of noise, which no compression makes smaller: about 270 KB.

@@ -2,7 +2,8 @@
 // teacher converts it again and again:
 //
 //   one helper against two helpers side by side (no page cache);
-//   a first conversion against a second one of the unchanged course (the page cache);
+//   a first conversion against a second one of the unchanged course (the page cache), into
+//   the same folder and into another folder in the other look;
 //   a first conversion against one after a single document changed, with the helper
 //   started on demand (as the converter does) and with one waiting (as the window keeps).
 //
@@ -97,6 +98,11 @@ int main(int argc, char** argv) {
   const double second = Convert(input, options);
   std::printf("  first conversion (2 helpers)   %7.2f s\n", first);
   std::printf("  second, nothing changed        %7.3f s   %.0fx faster\n", second, first / second);
+  GenerationInput elsewhere = input;
+  elsewhere.outputFolder = work / "copy for colleagues" / "book";
+  elsewhere.layout = TextbookLayout::Modern;
+  const double other = Convert(elsewhere, options);
+  std::printf("  into another folder, modern    %7.3f s   %.0fx faster\n", other, first / other);
 
   fixture.extraText = "Лекція 7, виправлена";
   testing::WriteBytes(sources / "lecture 7.docx", testing::MakeDocx(fixture));

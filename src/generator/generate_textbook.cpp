@@ -88,7 +88,11 @@ public:
       if (outcome.state == WordPages::Outcome::State::Failed)
         std::rethrow_exception(outcome.failure);
       const std::string stem = "page" + std::to_string(page);
-      const ConvertedPage written = RenamedForPage(std::move(outcome.page), stem);
+      // Its links lead from the folder the textbook goes to, wherever the page was made.
+      const ConvertedPage written = RenamedForPage(
+          RebasedForFolder(std::move(outcome.page),
+                           input_.outputFolder.empty() ? folder_.path() : input_.outputFolder),
+          stem);
       for (const auto& [name, bytes] : written.files)
         folder_.WriteBytes(name, bytes);
       // The word processor writes Windows-1251. A picture the document itself holds damaged
@@ -221,8 +225,7 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
       options.cache = nullptr;
     }
   }
-  WordPages wordPages(options, wordDocuments,
-                      input.outputFolder.empty() ? folder.path() : input.outputFolder);
+  WordPages wordPages(options, wordDocuments);
   Walk walk(input, folder, wordPages, progress);
   if (!input.styleFile.empty())
     folder.CopyIfAbsent(FsPath(input.styleFile), walk.styleSafeName());
@@ -244,8 +247,12 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
       progress.SetPosition(++position);
     }
   } catch (const std::exception&) {
-    // A document that could not be made into a page ends the walk; the pages written so
-    // far stay, and the menu below fails on the first one missing.
+    // A document that could not be made into a page, or whose page could not be written
+    // whole, ends the conversion there, with its cause: no later step is left to notice.
+    walk.Quit();
+    if (!walk.documentError().empty())
+      throw Error(walk.documentError());
+    throw;
   }
   walk.Quit();
   if (options.cache)

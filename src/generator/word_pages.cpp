@@ -29,16 +29,14 @@ std::string WordPageVersion(const fs::path& helper) {
   return version + LibreOfficeStamp();
 }
 
-WordPages::WordPages(WordPageOptions options, std::vector<fs::path> documents,
-                     const fs::path& outputFolder)
+WordPages::WordPages(WordPageOptions options, std::vector<fs::path> documents)
     : options_(std::move(options)), documents_(std::move(documents)), slots_(documents_.size()) {
   for (size_t i = 0; i < documents_.size(); ++i) {
     if (options_.cache) {
-      // Links the word processor writes are relative to the page's folder, so a page is kept
-      // for its document's place and its textbook's place as well as its bytes.
-      slots_[i].key = PageCache::KeyOf(
-          documents_[i], options_.version + "\n" + fs::absolute(documents_[i]).string() + "\n" +
-                             fs::absolute(outputFolder).string());
+      // A document's links to other files lead from its own place: a page is kept for its
+      // document's place as well as its bytes, never for the textbook's.
+      slots_[i].key = PageCache::KeyOf(documents_[i], options_.version + "\n" +
+                                                          fs::absolute(documents_[i]).string());
       if (slots_[i].key) {
         if (auto page = options_.cache->Find(*slots_[i].key)) {
           slots_[i].done = true;
@@ -132,6 +130,7 @@ void WordPages::Work(int worker) {
     } else {
       try {
         outcome.page = ConvertDocument(*word, documents_[index], scratch);
+        outcome.page.base = fs::absolute(scratch).lexically_normal().string();
         outcome.state = Outcome::State::Ready;
         if (options_.cache && slots_[index].key)
           options_.cache->Keep(*slots_[index].key, outcome.page);

@@ -47,15 +47,14 @@ public:
   // What became of one document.
   struct Outcome {
     enum class State { Ready, Failed, Missing } state = State::Missing;
-    ConvertedPage page;         // Ready: with the scratch page's names
+    ConvertedPage page;         // Ready: with the scratch page's names and its base
     std::exception_ptr failure; // Failed: what the word processor threw
   };
 
-  // `documents` are the course's Word documents in course order; `outputFolder` is the
-  // folder the textbook goes to (cached pages are kept per output folder, since the links a
-  // page holds are relative to it).
-  WordPages(WordPageOptions options, std::vector<std::filesystem::path> documents,
-            const std::filesystem::path& outputFolder);
+  // `documents` are the course's Word documents in course order. A page is kept in the cache
+  // for its document alone, wherever the textbook goes: its links are relative to its base,
+  // and RebasedForFolder makes them relative to the textbook's folder.
+  WordPages(WordPageOptions options, std::vector<std::filesystem::path> documents);
   ~WordPages();
   WordPages(const WordPages&) = delete;
   WordPages& operator=(const WordPages&) = delete;

@@ -18,6 +18,9 @@ namespace quarbel {
 struct ConvertedPage {
   std::string html;
   std::vector<std::pair<std::string, std::string>> files; // name, bytes
+  // The absolute folder the page was written in, which its links to other files lead from;
+  // empty when not known (the links are then taken as they are).
+  std::string base;
   bool operator==(const ConvertedPage&) const = default;
 };
 
@@ -32,5 +35,10 @@ ConvertedPage ConvertDocument(WordProcessor& word, const std::filesystem::path& 
 // the files named "quarbelpage_html_…" are named "<pageStem>_html_…", in their names and
 // wherever the page text mentions them.
 ConvertedPage RenamedForPage(ConvertedPage page, std::string_view pageStem);
+
+// The page with its links to other files (relative hrefs) leading from `folder` to what they
+// led to from the page's base. A page made in a folder beside `folder` (the same parent, as
+// the scratch folder of a conversion stands beside its textbook) keeps its bytes.
+ConvertedPage RebasedForFolder(ConvertedPage page, const std::filesystem::path& folder);
 
 } // namespace quarbel

@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 const std::string_view kMagic = "quarbel-page 1\n";
 const std::string_view kTrailer = "sha256 ";
 const std::string_view kEntryExtension = ".page";
+// The part that holds the page's base (ConvertedPage::base); no file of a page has the name.
+const std::string_view kBasePart = ":base";
 constexpr size_t kMaxParts = 100000;
 
 // A part name as the word processor writes picture names: a plain file name.
@@ -94,13 +96,16 @@ bool HeadersFitSize(const fs::path& entry, std::uint64_t size) {
 
 std::string PageEntryBytes(const ConvertedPage& page) {
   std::string bytes(kMagic);
-  bytes += std::to_string(page.files.size() + 1) + "\n";
+  const bool based = !page.base.empty();
+  bytes += std::to_string(page.files.size() + 1 + (based ? 1 : 0)) + "\n";
   const auto part = [&](std::string_view name, std::string_view data) {
     bytes.append(name);
     bytes += "\t" + std::to_string(data.size()) + "\n";
     bytes.append(data);
   };
   part("", page.html);
+  if (based)
+    part(kBasePart, page.base);
   for (const auto& [name, data] : page.files)
     part(name, data);
   const std::string sum = Sha256Hex(bytes);
@@ -139,6 +144,8 @@ std::optional<ConvertedPage> PageFromEntryBytes(std::string_view bytes) {
     at += *size;
     if (i == 0)
       page.html = data;
+    else if (name == kBasePart)
+      page.base = data;
     else
       page.files.emplace_back(std::string(name), std::string(data));
   }

@@ -14,7 +14,8 @@ namespace quarbel {
 //
 //   quarbel-page 1\n
 //   <count>\n                      the parts that follow, the page text first
-//   <name>\t<size>\n<bytes>        per part; the page text's name is empty
+//   <name>\t<size>\n<bytes>        per part; the page text's name is empty, the page's
+//                                  base (the folder its links lead from) is ":base"
 //   sha256 <64 hex digits>\n       of everything before this line
 //
 // An entry is written beside its place and renamed into it, so a reader sees a whole entry

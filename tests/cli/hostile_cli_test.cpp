@@ -120,6 +120,38 @@ TEST_F(HostileCliTest, AFileOfTheTeachersAtThePackagesPlaceIsReplacedOnlyWithYes
   EXPECT_EQ(r.code, 0) << r.err;
 }
 
+TEST_F(HostileCliTest, APageCutShortByASizeLimitFailsTheConversionAtItsDocument) {
+  WordFixture fixture;
+  fixture.bodyParagraphs = 1500; // a page of well over 100 KB
+  WriteBytes(dir / "long.docx", MakeDocx(fixture));
+  WriteBytes(dir / "short.pdf", "%PDF-1.4");
+  WriteStructureFile(dir / "course.QCT",
+                     {{0, W("Коротко [ ") + W((dir / "short.pdf").string()) + " ]"},
+                      {0, W("Довго [ ") + W((dir / "long.docx").string()) + " ]"}});
+  const std::string cache = "XDG_CACHE_HOME='" + (dir / "cache").string() + "'";
+  // The page goes into the cache, whole.
+  Result r =
+      Run("'" + (dir / "course.QCT").string() + "' '" + (dir / "first").string() + "'", cache);
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_GT(fs::file_size(dir / "first" / "page2.html"), 102400u);
+  // From the cache, under a limit of 100 KB per file, it cannot be written whole.
+  const std::string command = "bash -c \"ulimit -f 100; " + cache +
+                              " '" QUARBEL_PROGRAM_DIR "/quarbel-convert' '" +
+                              (dir / "course.QCT").string() + "' '" + (dir / "second").string() +
+                              "' 2>'" + (dir / "err.txt").string() + "' >/dev/null\"";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = ReadFileBytes(dir / "err.txt");
+  EXPECT_EQ(err.find("успішно"), std::string::npos) << err;
+  EXPECT_NE(err.find("Документ \"" + (dir / "long.docx").string() +
+                     "\" не вдалося перетворити на сторінку:"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("файл перевищує дозволений розмір"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "second"));
+}
+
 // Which conversion wrote the menu and each page of a textbook's folder: the old course's
 // titles begin "Старий" and its documents "o", the new one's "Новий" and "n". Empty when the
 // folder holds no textbook.

@@ -179,12 +179,14 @@ TEST_F(GenerateTest, AFailingOnlyDocumentFailsTheConversion) {
   EXPECT_FALSE(Exists("page1.html"));
 }
 
-TEST_F(GenerateTest, AFailingLastDocumentWhosePageExistsStillCompletes) {
+TEST_F(GenerateTest, AFailingLastDocumentFailsEvenWhenAPageOfItsNameIsThere) {
+  // A page of that name (an earlier conversion's, or one cut short) is no page of this one.
   input.outline = {{0, Doc("x", "x.doc")}, {0, Doc("b", "broken.doc")}};
   input.outputFolder = out.path() / "book";
   fs::create_directories(input.outputFolder);
   WriteBytes(input.outputFolder / "page2.html", "<html>\r\n<head>\r\n</body>\r\n");
-  EXPECT_EQ(Run(), GenerationResult::Done);
+  EXPECT_EQ(ErrorOf([&] { Run(); }), "Документ \"" + (sources / "broken.doc").string() +
+                                         "\" не вдалося перетворити на сторінку:\ncannot open");
 }
 
 TEST_F(GenerateTest, AMissingWordProcessorIsReportedOnlyWhenAWordDocumentComes) {

@@ -146,10 +146,12 @@ TEST_F(WordPagesTest, AnUnchangedCourseComesFromTheCacheWithoutAHelper) {
   EXPECT_EQ(made, 1);
   EXPECT_EQ(FolderContents(book), first);
 
-  // Another textbook folder does not share the pages: their links are relative to it.
+  // Another textbook folder, deeper, shares the pages too: their links are made to lead from
+  // it when they are written.
   made = 0;
-  ASSERT_EQ(Convert(out / "elsewhere", 2, &cache), "");
-  EXPECT_EQ(made, 2);
+  ASSERT_EQ(Convert(out / "copies" / "elsewhere", 2, &cache), "");
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(FolderContents(out / "copies" / "elsewhere"), first);
 }
 
 TEST_F(WordPagesTest, TwoConversionsAtOnceShareTheCache) {

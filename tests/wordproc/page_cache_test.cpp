@@ -40,12 +40,36 @@ TEST(ConvertedPage, TakesTheNameOfItsPlaceInTheTextbook) {
   EXPECT_EQ(placed.files[1].second, page.files[0].second);
 }
 
+TEST(ConvertedPage, ItsLinksLeadFromTheFolderItsTextbookGoesTo) {
+  ConvertedPage page = Page("x");
+  page.base = "/home/teacher/course/.book.quarbel-12-1-scratch-job1";
+  page.html = "<a href=\"../%D0%94%D0%BE%D0%B4%D0%B0%D1%82%D0%BE%D0%BA.pdf#p2\">a</a>"
+              "<a href=\"../../shared/x%20y.pdf\">b</a><a href=\"#_Toc1\">c</a>"
+              "<a href=\"https://example.org/\">d</a><a href=\"/etc/x\">e</a>"
+              "<img src=\"quarbelpage_html_1.png\"><a href=\"quarbelpage_html_1.png\">f</a>";
+  // Beside the textbook, as a conversion makes it: the bytes stay.
+  EXPECT_EQ(RebasedForFolder(page, "/home/teacher/course/book"), page);
+  // Another folder, deeper: the links lead to the same files from there.
+  const ConvertedPage moved = RebasedForFolder(page, "/home/teacher/copies/2026/book");
+  EXPECT_EQ(moved.html,
+            "<a href=\"../../../course/%D0%94%D0%BE%D0%B4%D0%B0%D1%82%D0%BE%D0%BA.pdf#p2\">a</a>"
+            "<a href=\"../../../shared/x%20y.pdf\">b</a><a href=\"#_Toc1\">c</a>"
+            "<a href=\"https://example.org/\">d</a><a href=\"/etc/x\">e</a>"
+            "<img src=\"quarbelpage_html_1.png\"><a href=\"quarbelpage_html_1.png\">f</a>");
+  EXPECT_EQ(moved.files, page.files);
+  // A page whose base is not known keeps its links.
+  page.base.clear();
+  EXPECT_EQ(RebasedForFolder(page, "/elsewhere/book"), page);
+}
+
 TEST(PageCache, AnEntryGivesBackExactlyThePageKept) {
   TempDir dir;
   const PageCache cache(dir / "pages", PageCache::kDefaultLimit);
   EXPECT_FALSE(cache.Find("abc")); // the folder does not even exist yet
   ConvertedPage empty;             // a page with nothing beside it, and an empty text
-  for (const ConvertedPage& page : {Page("Лекція"), empty}) {
+  ConvertedPage based = Page("З базою");
+  based.base = "/home/teacher/.book.quarbel-1-1-scratch-job1";
+  for (const ConvertedPage& page : {Page("Лекція"), empty, based}) {
     cache.Keep("abc", page);
     EXPECT_EQ(cache.Find("abc"), page);
   }

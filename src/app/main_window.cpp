@@ -137,8 +137,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   connect(up, &QToolButton::clicked, this, &MainWindow::UpButtonClick);
   connect(down, &QToolButton::clicked, this, &MainWindow::DownButtonClick);
 
-  inputBox_ =
-      new NameInputWindow(this, [this](const std::string& text) { prompts_->Warning(text); });
+  inputBox_ = new NameInputWindow(this, NameWarning,
+                                  [this](const std::string& text) { prompts_->Warning(text); });
   openOptionsBox_ = new OpenOptionsWindow(this);
   searchBox_ = new SearchWindow(this);
   loadingBox_ = new LoadingWindow(this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/package/package_kind.h"
+#include "book/book_options.h"
 #include "records/record_commands.h"
 #include "settings/program_folders.h"
 #include "settings/program_settings.h"

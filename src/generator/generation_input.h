@@ -1,7 +1,6 @@
 #pragma once
 
-#include "generator/package/package_kind.h"
-#include "generator/textbook_layout.h"
+#include "book/book_options.h"
 #include "generator/textbook_text.h"
 #include "pictures/icon_picture.h"
 #include "pictures/indexed_image.h"

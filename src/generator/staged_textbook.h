@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generator/textbook_folder.h"
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -25,7 +27,7 @@ namespace quarbel {
 class StagedTextbook {
 public:
   // The name of the list of a textbook's own files, inside the textbook.
-  static constexpr const char* kFileList = ".quarbel-vorizareda-files";
+  static constexpr const char* kFileList = kTextbookFileList;
 
   // Makes the staging folder (and takes away staging folders that killed conversions left).
   explicit StagedTextbook(std::filesystem::path target);

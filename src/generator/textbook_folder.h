@@ -9,6 +9,9 @@
 
 namespace quarbel {
 
+// The name of the list of a textbook's own files, inside the textbook (see StagedTextbook).
+inline constexpr const char* kTextbookFileList = ".quarbel-vorizareda-files";
+
 // The folder a textbook's files are written into. Names inside it are Windows-1251 text, as
 // every text of the program, and reach the file system through the same conversion as every
 // other path. A conversion writes into a staging folder (see StagedTextbook) that becomes

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/textbook_layout.h"
+#include "book/book_options.h"
 #include "settings/ini_file.h"
 #include "settings/style_choice.h"
 #include "text/output_encoding.h"

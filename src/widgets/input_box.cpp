@@ -1,6 +1,5 @@
 #include "widgets/input_box.h"
 
-#include "structure/structure_commands.h"
 #include "text/cp1251.h"
 #include "widgets/dialog_parts.h"
 #include "widgets/qt_text.h"
@@ -14,8 +13,9 @@
 
 namespace quarbel {
 
-NameInputWindow::NameInputWindow(QWidget* parent, std::function<void(const std::string&)> warn)
-    : QDialog(parent), warn_(std::move(warn)) {
+NameInputWindow::NameInputWindow(QWidget* parent, NameCheck check,
+                                 std::function<void(const std::string&)> warn)
+    : QDialog(parent), check_(std::move(check)), warn_(std::move(warn)) {
   setObjectName("TInPutBox");
   auto* group = new QGroupBox(this);
   auto* row = new QHBoxLayout(group);
@@ -43,7 +43,7 @@ void NameInputWindow::OKButtonClick() {
     warn_(Cp1251FromUtf8("Ім'я містить символи, яких немає в кирилиці Windows-1251."));
     return;
   }
-  if (const auto warning = NameWarning(name)) {
+  if (const auto warning = check_ ? check_(name) : std::nullopt) {
     warn_(*warning);
     return;
   }

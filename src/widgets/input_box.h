@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -13,8 +14,9 @@ namespace quarbel {
 class NameInputWindow : public QDialog {
   Q_OBJECT
 public:
-  // `warn` shows a refusal.
-  NameInputWindow(QWidget* parent, std::function<void(const std::string&)> warn);
+  // `check` gives the refusal of a name (nothing when it may be used); `warn` shows it.
+  using NameCheck = std::function<std::optional<std::string>(const std::string&)>;
+  NameInputWindow(QWidget* parent, NameCheck check, std::function<void(const std::string&)> warn);
 
   // Shows the dialog with `caption` and `text` (all of it selected); the accepted name, or
   // nothing on Cancel and Esc.
@@ -25,6 +27,7 @@ public:
 private:
   void OKButtonClick();
   QLineEdit* nameEdit_;
+  NameCheck check_;
   std::function<void(const std::string&)> warn_;
   std::string accepted_;
 };

@@ -2,6 +2,8 @@
 // Styles folder and its commands, the icon size limits, OK, cancel and the closing rule.
 #include "settings/ui/styles_box.h"
 
+#include "structure/structure_commands.h"
+
 #include "support/dialog_test_support.h"
 #include "support/scripted_prompts.h"
 #include "support/test_support.h"
@@ -78,8 +80,8 @@ private slots:
     door = prompts.get();
     owner = std::make_unique<QWidget>();
     search = new SearchWindow(owner.get());
-    input =
-        new NameInputWindow(owner.get(), [this](const std::string& text) { door->Warning(text); });
+    input = new NameInputWindow(owner.get(), NameWarning,
+                                [this](const std::string& text) { door->Warning(text); });
     box = new StylesWindow(owner.get(), Styles(), door, search, input);
   }
   void cleanup() { owner.reset(); }

@@ -1,6 +1,6 @@
 #include "generator/package/scorm_package.h"
 
-#include "generator/staged_textbook.h"
+#include "generator/textbook_folder.h"
 #include "resources/embedded_files.h"
 #include "text/json_text.h"
 #include "text/xml_text.h"
@@ -108,7 +108,7 @@ std::vector<std::string> TextbookFiles(const fs::path& folder) {
     if (it->is_directory())
       continue;
     const std::string relative = it->path().lexically_relative(folder).generic_string();
-    if (relative != StagedTextbook::kFileList)
+    if (relative != kTextbookFileList)
       files.push_back(relative);
   }
   std::sort(files.begin(), files.end());

@@ -2,7 +2,7 @@
 
 #include "generator/modern_menu.h"
 #include "generator/package/zip_writer.h"
-#include "generator/textbook_layout.h"
+#include "book/book_options.h"
 
 #include <filesystem>
 #include <string>

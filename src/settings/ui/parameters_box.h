@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/textbook_layout.h"
+#include "book/book_options.h"
 #include "text/output_encoding.h"
 
 #include <QDialog>

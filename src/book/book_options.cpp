@@ -1,11 +1,18 @@
-#include "generator/package/package_kind.h"
+#include "book/book_options.h"
 
 #include "text/sha256.h"
 #include "text/text_case.h"
 
-#include <string>
-
 namespace quarbel {
+
+std::optional<TextbookLayout> ParseTextbookLayout(std::string_view name) {
+  const std::string lower = LowerCaseText(name);
+  if (lower == "modern")
+    return TextbookLayout::Modern;
+  if (lower == "classic")
+    return TextbookLayout::Classic;
+  return std::nullopt;
+}
 
 const char* TextbookPackageName(TextbookPackage package) {
   switch (package) {

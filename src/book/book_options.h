@@ -1,11 +1,25 @@
 #pragma once
 
+// The choices that shape a book as a whole, whichever output writes it: its look and the
+// package made beside it. The settings keep them; the converter's options set them.
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quarbel {
+
+// The look of the textbook: the classic frames with the tree menu, or standalone pages for
+// phones with search (the modern look).
+enum class TextbookLayout { Classic, Modern };
+
+// "Classic" and "Modern", as the settings file and the converter's --layout (in any letter
+// case) name them.
+inline const char* TextbookLayoutName(TextbookLayout layout) {
+  return layout == TextbookLayout::Modern ? "Modern" : "Classic";
+}
+std::optional<TextbookLayout> ParseTextbookLayout(std::string_view name);
 
 // What the conversion makes besides the textbook's folder: nothing, a SCORM 1.2 package for a
 // learning platform, or an EPUB 3 book for e-readers.

@@ -2,7 +2,8 @@
 # the order the libraries of src/CMakeLists.txt link in:
 #
 #   text <- pictures <- prompts <- course <- commands
-#   text <- pictures <- wordproc <- writers <- conversion;  book <- writers;  book <- settings
+#   text <- pictures <- wordproc <- writers <- conversion;  book, xhtml <- writers;
+#   book <- settings
 #
 # and that the widget kit stays below the windows that use it.
 #
@@ -16,8 +17,9 @@ set(layer_course structure records tablestore pictures text)
 set(layer_commands structure records tablestore prompts pictures text)
 set(layer_wordproc wordproc pictures text)
 set(layer_book book text)
-set(layer_writers generator book wordproc structure records tablestore pictures resources text)
-set(layer_conversion generator book wordproc structure records tablestore prompts pictures
+set(layer_xhtml xhtml text)
+set(layer_writers generator xhtml book wordproc structure records tablestore pictures resources text)
+set(layer_conversion generator xhtml book wordproc structure records tablestore prompts pictures
     resources text)
 set(layer_settings settings book prompts pictures text)
 set(layer_editor_rules editor pictures text)
@@ -40,7 +42,7 @@ function(layer_of file out)
     set(${out} course PARENT_SCOPE)
   elseif(folder STREQUAL "editor" AND name STREQUAL "editor_rules")
     set(${out} editor_rules PARENT_SCOPE)
-  elseif(folder MATCHES "^(text|pictures|prompts|wordproc|book|settings|widgets|resources)$")
+  elseif(folder MATCHES "^(text|pictures|prompts|wordproc|book|xhtml|settings|widgets|resources)$")
     set(${out} ${folder} PARENT_SCOPE)
   else()
     set(${out} "" PARENT_SCOPE)

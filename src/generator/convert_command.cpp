@@ -1,5 +1,6 @@
 #include "generator/convert_command.h"
 
+#include "book/page_kind.h"
 #include "generator/generate_textbook.h"
 #include "generator/modern_textbook.h"
 #include "generator/package/epub_book.h"
@@ -8,7 +9,6 @@
 #include "generator/page_notes.h"
 #include "generator/staged_textbook.h"
 #include "generator/textbook_folder.h"
-#include "generator/wrapper_pages.h"
 #include "structure/node_text.h"
 #include "text/cp1251.h"
 #include "text/error_text.h"

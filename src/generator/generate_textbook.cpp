@@ -1,5 +1,6 @@
 #include "generator/generate_textbook.h"
 
+#include "book/page_names.h"
 #include "generator/menu_page.h"
 #include "generator/modern_textbook.h"
 #include "generator/navigation.h"
@@ -79,7 +80,7 @@ public:
 
   bool MakePage(const std::string& path, int page) {
     const PageKind kind = PageKindOf(path);
-    const std::string pageName = "page" + std::to_string(page) + ".html";
+    const std::string pageName = PageName(page);
     Lines lines;
     if (kind == PageKind::Word) {
       WordPages::Outcome outcome = pages_.Take(wordPages_++, [this] { progress_.ProcessEvents(); });
@@ -87,7 +88,7 @@ public:
         return false;
       if (outcome.state == WordPages::Outcome::State::Failed)
         std::rethrow_exception(outcome.failure);
-      const std::string stem = "page" + std::to_string(page);
+      const std::string stem = PageStem(page);
       // Its links lead from the folder the textbook goes to, wherever the page was made.
       const ConvertedPage written = RenamedForPage(
           RebasedForFolder(std::move(outcome.page),

@@ -1,5 +1,6 @@
 #include "generator/menu_page.h"
 
+#include "book/page_names.h"
 #include "generator/html_text.h"
 #include "structure/node_text.h"
 #include "text/cp1251.h"
@@ -51,18 +52,6 @@ std::optional<int> NumberAt(const std::string& text, size_t pos) {
 }
 
 } // namespace
-
-std::optional<std::string> TakeTableOfContents(std::string& page) {
-  const size_t toc = page.find("<p class=MsoToc");
-  if (toc == std::string::npos)
-    return std::nullopt;
-  const size_t normal = page.find("<p class=MsoNormal");
-  if (normal == std::string::npos || normal < toc)
-    return std::string();
-  std::string block = page.substr(toc, normal - toc);
-  page.erase(toc, normal - toc);
-  return block;
-}
 
 std::string MenuTitle(const std::string& text) {
   if (!IsDocumentText(text))
@@ -145,7 +134,7 @@ void WriteMenuPage(const Outline& outline, const TextbookFolder& folder,
       continue;
     }
     ++page;
-    const std::string pageName = "page" + std::to_string(page) + ".html";
+    const std::string pageName = PageName(page);
     std::string group = "<p class=MsoTocX" + level +
                         "><span class=MsoHyperlink><a target=\"mainFrame\" href=\"" + pageName +
                         "\">" + title + "</a></span></p>";

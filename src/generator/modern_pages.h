@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/word_page_parts.h"
+
 #include "generator/wrapper_pages.h"
 #include "pictures/indexed_image.h"
 #include "records/record_file.h"
@@ -43,13 +45,5 @@ std::string ModernDocumentBody(PageKind kind, const std::string& documentPath,
 // the logo or photo as written into img/, or empty.
 std::string ModernTitleBody(const RecordValue& title, const std::string& picture);
 std::string ModernAuthorBody(const RecordValue& author, const std::string& picture);
-
-// The content of a Word page (the text of its body element) and its own style section,
-// from the page as the walk wrote it; Windows-1251.
-struct WordPageParts {
-  std::string style;
-  std::string body;
-};
-WordPageParts SplitWordPage(const std::string& page1251);
 
 } // namespace quarbel

@@ -1,5 +1,6 @@
 #include "generator/modern_textbook.h"
 
+#include "book/page_names.h"
 #include "generator/formula_markup.h"
 #include "generator/html_plain_text.h"
 #include "generator/html_text.h"
@@ -27,10 +28,6 @@ std::string T(const char* utf8) {
 // Plain text of typed or page markup, Windows-1251 in, UTF-8 out.
 std::string PlainUtf8(const std::string& html1251) {
   return PlainTextOfHtml(Utf8FromCp1251(html1251));
-}
-
-std::string PageName(int page) {
-  return "page" + std::to_string(page) + ".html";
 }
 
 } // namespace

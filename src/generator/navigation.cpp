@@ -1,14 +1,16 @@
 #include "generator/navigation.h"
 
+#include "book/page_names.h"
+
 namespace quarbel {
 
 void AddPageNavigation(const TextbookFolder& folder, int count, OutputEncoding encoding,
                        const std::string& previousExtension, const std::string& forwardExtension) {
   const auto link = [](int page, const std::string& icon) {
-    return "<A Href = \"page" + std::to_string(page) + ".html\"><IMG SRC=\"img/" + icon + "\"></A>";
+    return "<A Href = \"" + PageName(page) + "\"><IMG SRC=\"img/" + icon + "\"></A>";
   };
   for (int i = 1; i <= count; ++i) {
-    const std::string name = "page" + std::to_string(i) + ".html";
+    const std::string name = PageName(i);
     Lines lines = SplitLines(folder.ReadText(name, encoding));
     size_t body = lines.size();
     for (size_t k = lines.size(); k-- > 0;) {

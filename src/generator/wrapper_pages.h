@@ -1,19 +1,12 @@
 #pragma once
 
+#include "book/page_kind.h"
 #include "generator/textbook_text.h"
 
 #include <string>
 #include <string_view>
 
 namespace quarbel {
-
-// The kind of page a document gets, from its extension.
-enum class PageKind { Word, Video, Pdf, DjVu, MathCad, Excel, PowerPoint, Image, Unlisted };
-
-// Tests the upper-cased extension (from the last "." of the file name, dot included) in a
-// fixed order for what it contains: ".DOCM", ".DOTX" and ".ODT" count as Word, ".PPTX" as
-// PowerPoint.
-PageKind PageKindOf(std::string_view documentPath);
 
 // The program folder's type icon for an icon kind ("PDF.PNG") and its name in the textbook
 // ("pdf.png"); empty for the other kinds.

@@ -1,7 +1,7 @@
 // Formulas, pictures and objects of a document as its flat OpenDocument copy shows them, and
 // what the pages and the conversion's notes make of them.
 #include "generator/formula_markup.h"
-#include "generator/package/xhtml_body.h"
+#include "xhtml/xhtml_body.h"
 #include "generator/page_notes.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"

@@ -1,5 +1,8 @@
 #include "generator/package/book_content.h"
 
+#include "generator/modern_menu.h"
+
+#include "book/page_names.h"
 #include "generator/html_plain_text.h"
 #include "generator/html_text.h"
 #include "generator/menu_page.h"
@@ -33,7 +36,7 @@ std::vector<BookNode> CollectBookNodes(const GenerationInput& input, const Textb
     node.level = outline.depth;
     node.title = PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(MenuTitle(outline.text))));
     if (IsDocumentText(outline.text)) {
-      node.page = "page" + std::to_string(++page) + ".html";
+      node.page = PageName(++page);
       node.documentPath = PathFromNodeText(outline.text);
       node.kind = PageKindOf(node.documentPath);
       if (node.kind == PageKind::Word) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "book/book_entries.h"
+#include "book/page_kind.h"
 #include "generator/generation_input.h"
-#include "generator/modern_menu.h"
 #include "generator/textbook_folder.h"
-#include "generator/wrapper_pages.h"
 
 #include <string>
 #include <vector>

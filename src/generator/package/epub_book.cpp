@@ -5,13 +5,13 @@
 #include "generator/modern_pages.h"
 #include "generator/modern_textbook.h"
 #include "generator/package/media_type.h"
-#include "generator/package/xhtml_body.h"
 #include "generator/title_page.h"
 #include "text/cp1251.h"
 #include "text/paths.h"
 #include "text/percent_encoding.h"
 #include "text/text_case.h"
 #include "text/xml_text.h"
+#include "xhtml/xhtml_body.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "generator/modern_menu.h"
-#include "generator/package/zip_writer.h"
+#include "book/book_entries.h"
 #include "book/book_options.h"
+#include "generator/package/zip_writer.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
-#include "generator/package/xhtml_node.h"
+#include "xhtml/xhtml_node.h"
 
-#include "generator/package/xhtml_elements.h"
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_elements.h"
+#include "xhtml/xhtml_text.h"
 
 #include <algorithm>
 

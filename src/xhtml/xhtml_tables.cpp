@@ -1,6 +1,6 @@
-#include "generator/package/xhtml_tables.h"
+#include "xhtml/xhtml_tables.h"
 
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_text.h"
 
 #include <algorithm>
 #include <deque>

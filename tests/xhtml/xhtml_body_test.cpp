@@ -1,4 +1,4 @@
-#include "generator/package/xhtml_body.h"
+#include "xhtml/xhtml_body.h"
 
 #include "generator/html_plain_text.h"
 #include "pictures/gif_encoder.h"

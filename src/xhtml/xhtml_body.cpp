@@ -1,12 +1,12 @@
-#include "generator/package/xhtml_body.h"
+#include "xhtml/xhtml_body.h"
 
-#include "generator/package/inline_style.h"
-#include "generator/package/xhtml_attributes.h"
-#include "generator/package/xhtml_elements.h"
-#include "generator/package/xhtml_node.h"
-#include "generator/package/xhtml_shape.h"
-#include "generator/package/xhtml_text.h"
-#include "generator/package/xhtml_urls.h"
+#include "xhtml/inline_style.h"
+#include "xhtml/xhtml_attributes.h"
+#include "xhtml/xhtml_elements.h"
+#include "xhtml/xhtml_node.h"
+#include "xhtml/xhtml_shape.h"
+#include "xhtml/xhtml_text.h"
+#include "xhtml/xhtml_urls.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>

@@ -3,7 +3,7 @@
 // The page as it is written out: a tree of elements and texts whose attributes and style are
 // already what the book holds, and its writer, which escapes them as XML wants.
 
-#include "generator/package/inline_style.h"
+#include "xhtml/inline_style.h"
 
 #include <cstddef>
 #include <string>

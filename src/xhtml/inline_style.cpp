@@ -1,6 +1,6 @@
-#include "generator/package/inline_style.h"
+#include "xhtml/inline_style.h"
 
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "generator/package/xhtml_elements.h"
+#include "xhtml/xhtml_elements.h"
 
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_text.h"
 
 #include <utility>
 

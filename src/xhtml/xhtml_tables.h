@@ -5,7 +5,7 @@
 // goes before the table, as browsers show it; a cell, row or group outside a table gives way
 // to its content.
 
-#include "generator/package/xhtml_node.h"
+#include "xhtml/xhtml_node.h"
 
 namespace quarbel::xhtml {
 

@@ -1,8 +1,8 @@
-#include "generator/package/xhtml_shape.h"
+#include "xhtml/xhtml_shape.h"
 
-#include "generator/package/xhtml_elements.h"
-#include "generator/package/xhtml_tables.h"
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_elements.h"
+#include "xhtml/xhtml_tables.h"
+#include "xhtml/xhtml_text.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "generator/package/xhtml_urls.h"
+#include "xhtml/xhtml_urls.h"
 
-#include "generator/package/xhtml_body.h"
-#include "generator/package/xhtml_text.h"
 #include "text/percent_encoding.h"
+#include "xhtml/xhtml_body.h"
+#include "xhtml/xhtml_text.h"
 
 #include <algorithm>
 #include <cstddef>

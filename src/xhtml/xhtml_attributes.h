@@ -5,8 +5,8 @@
 // (spans, list numbers, header scopes) checked and written as it wants them, and the
 // presentational attributes of old HTML as CSS hints.
 
-#include "generator/package/inline_style.h"
-#include "generator/package/xhtml_node.h"
+#include "xhtml/inline_style.h"
+#include "xhtml/xhtml_node.h"
 
 #include <map>
 #include <string>

@@ -4,7 +4,7 @@
 // (tables, lists, definition lists, figures, ruby, links, phrases around blocks and blocks
 // inside phrases), and every id once.
 
-#include "generator/package/xhtml_node.h"
+#include "xhtml/xhtml_node.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "generator/package/xhtml_text.h"
+#include "xhtml/xhtml_text.h"
 
 #include "text/utf8.h"
 

@@ -4,7 +4,7 @@
 #include "records/ui/record_page_box.h"
 #include "settings/program_folders.h"
 #include "settings/program_settings.h"
-#include "settings/ui/parameters_box.h"
+#include "settings/ui/parameters_window.h"
 #include "text/paths.h"
 #include "widgets/guarded_application.h"
 #include "widgets/program_banner.h"

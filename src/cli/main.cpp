@@ -3,6 +3,7 @@
 
 #include "generator/convert_command.h"
 #include "generator/generation_input.h"
+#include "pictures/colour_text.h"
 #include "pictures/picture_format.h"
 #include "records/record_file.h"
 #include "settings/program_folders.h"
@@ -162,14 +163,11 @@ std::string Text1251(const std::string& utf8, const char* what) {
 }
 
 RgbColor ParseColour(std::string text, const std::string& option) {
+  if (const std::optional<RgbColor> colour = ParseColourHex(text))
+    return *colour;
   if (!text.empty() && text[0] == '#')
     text.erase(0, 1);
-  if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-    throw UsageError{option + ": очікується колір RRGGBB, а не \"" + text + "\""};
-  const auto byte = [&](int i) {
-    return static_cast<std::uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16));
-  };
-  return {byte(0), byte(2), byte(4)};
+  throw UsageError{option + ": очікується колір RRGGBB, а не \"" + text + "\""};
 }
 
 int Run(int argc, char** argv) {
@@ -187,11 +185,9 @@ int Run(int argc, char** argv) {
   size_t cacheMB = 1024;
   bool useCache = true;
 
-  const std::map<std::string, IconSlot> icons = {{"home", HomeIcon},
-                                                 {"previous", PreviousIcon},
-                                                 {"forward", ForwardIcon},
-                                                 {"minus", MinusIcon},
-                                                 {"plus", PlusIcon}};
+  std::map<std::string, IconSlot> icons;
+  for (int slot = 0; slot < kIconCount; ++slot)
+    icons.emplace(kIconFileNames[slot], static_cast<IconSlot>(slot));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto value = [&]() -> std::string {

@@ -1,5 +1,6 @@
 #include "editor/editor_rules.h"
 
+#include "pictures/colour_text.h"
 #include "text/cp1251.h"
 #include "text/paths.h"
 #include "text/text_case.h"
@@ -25,9 +26,7 @@ std::string SuperscriptFragment(const std::string& text) {
 }
 
 std::string ColorToHTML(RgbColor colour) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%.2x%.2x%.2x", colour.r, colour.g, colour.b);
-  return buffer;
+  return ColourHex(colour);
 }
 
 std::string FontNameValue(const std::string& name) {

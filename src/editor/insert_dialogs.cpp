@@ -1,6 +1,6 @@
 #include "editor/insert_dialogs.h"
 
-#include "editor/wb_edit.h"
+#include "editor/page_editor.h"
 #include "text/cp1251.h"
 #include "text/error.h"
 #include "text/paths.h"

@@ -1,7 +1,7 @@
 #include "editor/page_picture.h"
 
 #include "editor/editor_rules.h"
-#include "editor/wb_edit.h"
+#include "editor/page_editor.h"
 #include "pictures/colour_quantiser.h"
 #include "pictures/gif_encoder.h"
 #include "pictures/jpeg_encoder.h"

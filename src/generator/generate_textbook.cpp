@@ -29,11 +29,11 @@ struct IconFile {
   const char* name;
   BuiltInIcon builtIn;
 };
-constexpr IconFile kIconFiles[kIconCount] = {{"home", BuiltInIcon::Home},
-                                             {"previous", BuiltInIcon::Previous},
-                                             {"forward", BuiltInIcon::Forward},
-                                             {"minus", BuiltInIcon::Minus},
-                                             {"plus", BuiltInIcon::Plus}};
+constexpr IconFile kIconFiles[kIconCount] = {{kIconFileNames[HomeIcon], BuiltInIcon::Home},
+                                             {kIconFileNames[PreviousIcon], BuiltInIcon::Previous},
+                                             {kIconFileNames[ForwardIcon], BuiltInIcon::Forward},
+                                             {kIconFileNames[MinusIcon], BuiltInIcon::Minus},
+                                             {kIconFileNames[PlusIcon], BuiltInIcon::Plus}};
 
 // The extension an icon is written with: its file's, or ".gif" for the built-in picture.
 std::string IconExtension(const IconPicture& icon) {

@@ -1,5 +1,6 @@
 #include "generator/textbook_text.h"
 
+#include "pictures/colour_text.h"
 #include "text/cp1251.h"
 
 #include <cstdio>
@@ -58,9 +59,7 @@ std::string JoinLines(const Lines& lines) {
 }
 
 std::string HtmlColour(RgbColor colour) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "#%.2x%.2x%.2x", colour.r, colour.g, colour.b);
-  return buffer;
+  return ColourHex(colour);
 }
 
 } // namespace quarbel

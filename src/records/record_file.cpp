@@ -51,8 +51,8 @@ void SaveRecordFile(const std::filesystem::path& templatePath, const std::filesy
       target.parent_path() / ("." + target.filename().string() + ".new");
   try {
     ReplaceFileBytes(temporary, ReadFileBytes(templatePath));
-    TRecordTable table(kRecordTableName, RecordFileFields());
-    table.AfterPost = [](TRecordTable& posted) { posted.SaveToFile(); };
+    RecordTable table(kRecordTableName, RecordFileFields());
+    table.AfterPost = [](RecordTable& posted) { posted.SaveToFile(); };
     table.SetTableName(PathText(temporary));
     table.Open();
     table.Insert();
@@ -78,7 +78,7 @@ void SaveRecordFile(const std::filesystem::path& templatePath, const std::filesy
 }
 
 RecordValue OpenRecordFile(const std::filesystem::path& path, RecordKind kind) {
-  TRecordTable table(kRecordTableName, RecordFileFields());
+  RecordTable table(kRecordTableName, RecordFileFields());
   table.SetTableName(PathText(path));
   table.Open();
 

@@ -1,5 +1,6 @@
 #include "settings/look_settings.h"
 
+#include "pictures/colour_text.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
 
@@ -12,42 +13,13 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kSection = "Look";
-const std::array<const char*, kIconCount> kIconNames = {"Home", "Previous", "Forward", "Minus",
-                                                        "Plus"};
 
 std::string IconKey(int slot) {
-  return std::string(kIconNames[static_cast<size_t>(slot)]) + "Icon";
+  return std::string(kIconSettingNames[slot]) + "Icon";
 }
 
 fs::path IconFile(const fs::path& img, int slot, const std::string& extension) {
-  return img / ("Icon-" + std::string(kIconNames[static_cast<size_t>(slot)]) + extension);
-}
-
-std::string ColourText(RgbColor colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.r, colour.g, colour.b);
-  return text;
-}
-
-std::optional<RgbColor> ParseColour(const std::string& text) {
-  if (text.size() != 7 || text[0] != '#')
-    return std::nullopt;
-  std::array<std::uint8_t, 3> parts{};
-  for (size_t i = 0; i < 3; ++i) {
-    unsigned value = 0;
-    for (size_t j = 1 + 2 * i; j < 3 + 2 * i; ++j) {
-      const char c = text[j];
-      const int digit = c >= '0' && c <= '9'   ? c - '0'
-                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                               : -1;
-      if (digit < 0)
-        return std::nullopt;
-      value = value * 16 + static_cast<unsigned>(digit);
-    }
-    parts[i] = static_cast<std::uint8_t>(value);
-  }
-  return RgbColor{parts[0], parts[1], parts[2]};
+  return img / ("Icon-" + std::string(kIconSettingNames[slot]) + extension);
 }
 
 // An extension as the program itself names icon pictures: a dot and a few letters or digits.
@@ -82,7 +54,7 @@ std::optional<StyleChoice> ReadLook(const IniFile& ini, const fs::path& img) {
   if (styleFile.find_first_of("/\\") == std::string::npos && styleFile != "." && styleFile != "..")
     look.styleFile = styleFile;
   for (const ColourKey& key : kColours) {
-    if (const auto colour = ParseColour(ini.ReadString(kSection, key.key)))
+    if (const auto colour = ParseColourHex(ini.ReadString(kSection, key.key)))
       look.*key.colour = *colour;
   }
   look.navigation = ini.ReadBool(kSection, "Navigation", true);
@@ -105,7 +77,7 @@ void WriteLook(IniFile& ini, const StyleChoice& look) {
   ini.WriteBool(kSection, "DefaultStyle", look.defaultStyle);
   ini.Write(kSection, "StyleFile", look.defaultStyle ? std::string() : look.styleFile);
   for (const ColourKey& key : kColours)
-    ini.Write(kSection, key.key, ColourText(look.*key.colour));
+    ini.Write(kSection, key.key, ColourHex(look.*key.colour));
   ini.WriteBool(kSection, "Navigation", look.navigation);
   for (int slot = 0; slot < kIconCount; ++slot) {
     const IconPicture& icon = look.icons[static_cast<size_t>(slot)];
@@ -121,7 +93,7 @@ void StoreLookPictures(const StyleChoice& look, const fs::path& img) {
     const IconPicture& icon = look.icons[static_cast<size_t>(slot)];
     const bool stored = !icon.bytes.empty() && PlainExtension(icon.extension);
     // Earlier pictures of this icon go: another extension, or the icon is built-in now.
-    const std::string prefix = "Icon-" + std::string(kIconNames[static_cast<size_t>(slot)]) + ".";
+    const std::string prefix = "Icon-" + std::string(kIconSettingNames[slot]) + ".";
     for (fs::directory_iterator it(img, error), end; !error && it != end; it.increment(error)) {
       const std::string name = it->path().filename().string();
       if (name.rfind(prefix, 0) == 0 && (!stored || name != prefix + icon.extension.substr(1)))

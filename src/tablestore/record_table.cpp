@@ -45,10 +45,10 @@ TableField FieldDefinitionOf(const FieldDescription& description) {
   return field;
 }
 
-// ---- TRecordField ----------------------------------------------------------------------
+// ---- RecordField ----------------------------------------------------------------------
 
-const std::string* TRecordField::Value() const {
-  const TRecordTable& t = table_;
+const std::string* RecordField::Value() const {
+  const RecordTable& t = table_;
   if (!t.Active())
     t.Fail(kClosed);
   if (t.state_ == TableState::Insert || t.state_ == TableState::Edit)
@@ -58,8 +58,8 @@ const std::string* TRecordField::Value() const {
   return &t.image_.records[static_cast<size_t>(t.current_)].values[static_cast<size_t>(index_)];
 }
 
-std::string& TRecordField::WritableValue() const {
-  TRecordTable& t = table_;
+std::string& RecordField::WritableValue() const {
+  RecordTable& t = table_;
   if (!t.Active())
     t.Fail(kClosed);
   if (t.state_ != TableState::Insert && t.state_ != TableState::Edit)
@@ -69,7 +69,7 @@ std::string& TRecordField::WritableValue() const {
   return t.buffer_.values[static_cast<size_t>(index_)];
 }
 
-std::string TRecordField::AsString() const {
+std::string RecordField::AsString() const {
   const std::string* value = Value();
   if (!value || value->empty())
     return {};
@@ -89,7 +89,7 @@ std::string TRecordField::AsString() const {
   }
 }
 
-void TRecordField::SetAsString(std::string_view text) {
+void RecordField::SetAsString(std::string_view text) {
   std::string& value = WritableValue();
   const TableField& field = table_.image_.fields[static_cast<size_t>(index_)];
   const FieldKind kind = KindOf(field.type);
@@ -105,46 +105,46 @@ void TRecordField::SetAsString(std::string_view text) {
   value = std::string(text);
 }
 
-bool TRecordField::AsBoolean() const {
+bool RecordField::AsBoolean() const {
   const std::string* value = Value();
   return value && value->find_first_not_of('\0') != std::string::npos;
 }
 
-void TRecordField::SetAsBoolean(bool on) {
+void RecordField::SetAsBoolean(bool on) {
   std::string& value = WritableValue();
   if (table_.image_.fields[static_cast<size_t>(index_)].type != FieldType::Boolean)
     table_.Fail("Field '" + FieldName() + "' is not a Boolean field");
   value = on ? std::string("\x01\x00", 2) : std::string(2, '\0');
 }
 
-void TRecordField::LoadFromStream(std::istream& source) {
+void RecordField::LoadFromStream(std::istream& source) {
   std::string& value = WritableValue();
   source.clear();
   source.seekg(0);
   value.assign(std::istreambuf_iterator<char>(source), {});
 }
 
-void TRecordField::SaveToStream(std::ostream& target) const {
+void RecordField::SaveToStream(std::ostream& target) const {
   if (const std::string* value = Value())
     target.write(value->data(), static_cast<std::streamsize>(value->size()));
 }
 
-// ---- TRecordTable ----------------------------------------------------------------------
+// ---- RecordTable ----------------------------------------------------------------------
 
-TRecordTable::TRecordTable(std::string name, std::vector<FieldDescription> fields)
+RecordTable::RecordTable(std::string name, std::vector<FieldDescription> fields)
     : name_(std::move(name)) {
   for (FieldDescription& description : fields)
     fields_.push_back(
-        std::unique_ptr<TRecordField>(new TRecordField(*this, std::move(description))));
+        std::unique_ptr<RecordField>(new RecordField(*this, std::move(description))));
 }
 
-TRecordTable::~TRecordTable() = default;
+RecordTable::~RecordTable() = default;
 
-void TRecordTable::Fail(const std::string& message) const {
+void RecordTable::Fail(const std::string& message) const {
   throw Error(name_ + ": " + message);
 }
 
-void TRecordTable::FailTooLarge(std::uintmax_t size) const {
+void RecordTable::FailTooLarge(std::uintmax_t size) const {
   const std::string limit = maxFileSize_ > 0 && maxFileSize_ % (1u << 20) == 0
                                 ? std::to_string(maxFileSize_ >> 20) + Cp1251FromUtf8(" МБ")
                                 : std::to_string(maxFileSize_) + Cp1251FromUtf8(" Б");
@@ -152,12 +152,12 @@ void TRecordTable::FailTooLarge(std::uintmax_t size) const {
        std::to_string(size) + Cp1251FromUtf8(" Б): таблиця записів читає файли до ") + limit);
 }
 
-void TRecordTable::RequireActive() const {
+void RecordTable::RequireActive() const {
   if (!Active())
     Fail(kClosed);
 }
 
-void TRecordTable::SetTableName(std::string_view path) {
+void RecordTable::SetTableName(std::string_view path) {
   if (path == tableName_)
     return;
   Close();
@@ -165,7 +165,7 @@ void TRecordTable::SetTableName(std::string_view path) {
   loadMode_ = tableName_.empty() ? LoadMode::Clear : LoadMode::File;
 }
 
-void TRecordTable::Open() {
+void RecordTable::Open() {
   if (Active())
     return;
   TableImage image;
@@ -205,7 +205,7 @@ void TRecordTable::Open() {
   pendingChanges_ = 0;
 }
 
-void TRecordTable::BindFields() {
+void RecordTable::BindFields() {
   for (const auto& field : fields_) {
     const FieldDescription& declared = field->description_;
     int found = -1;
@@ -227,7 +227,7 @@ void TRecordTable::BindFields() {
   }
 }
 
-void TRecordTable::Close() {
+void RecordTable::Close() {
   state_ = TableState::Inactive;
   image_ = TableImage{};
   buffer_ = TableRecord{};
@@ -237,7 +237,7 @@ void TRecordTable::Close() {
     field->index_ = -1;
 }
 
-void TRecordTable::Insert() {
+void RecordTable::Insert() {
   RequireActive();
   if (state_ != TableState::Browse)
     Post();
@@ -252,7 +252,7 @@ void TRecordTable::Insert() {
   ++pendingChanges_;
 }
 
-void TRecordTable::Edit() {
+void RecordTable::Edit() {
   RequireActive();
   if (state_ != TableState::Browse)
     return;
@@ -263,7 +263,7 @@ void TRecordTable::Edit() {
   ++pendingChanges_;
 }
 
-void TRecordTable::Cancel() {
+void RecordTable::Cancel() {
   if (state_ != TableState::Insert && state_ != TableState::Edit)
     return;
   buffer_ = TableRecord{};
@@ -271,7 +271,7 @@ void TRecordTable::Cancel() {
   --pendingChanges_;
 }
 
-void TRecordTable::Post() {
+void RecordTable::Post() {
   RequireActive();
   if (state_ == TableState::Insert) {
     image_.records.push_back(std::move(buffer_));
@@ -290,7 +290,7 @@ void TRecordTable::Post() {
     AfterPost(*this);
 }
 
-void TRecordTable::SaveToFile() {
+void RecordTable::SaveToFile() {
   RequireActive();
   if (state_ == TableState::Insert || state_ == TableState::Edit)
     Post();
@@ -300,7 +300,7 @@ void TRecordTable::SaveToFile() {
   pendingChanges_ = 0;
 }
 
-TRecordField& TRecordTable::FieldByName(std::string_view name) {
+RecordField& RecordTable::FieldByName(std::string_view name) {
   for (const auto& field : fields_) {
     if (SameName(field->FieldName(), name))
       return *field;
@@ -308,7 +308,7 @@ TRecordField& TRecordTable::FieldByName(std::string_view name) {
   Fail("Field '" + std::string(name) + "' not found");
 }
 
-int TRecordTable::RecordCount() const {
+int RecordTable::RecordCount() const {
   return static_cast<int>(image_.records.size());
 }
 

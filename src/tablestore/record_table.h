@@ -34,10 +34,10 @@ TableField FieldDefinitionOf(const FieldDescription& description);
 // pictures included; anything near this size is not one of them.
 inline constexpr std::uintmax_t kMaxTableFileSize = std::uintmax_t{64} << 20;
 
-class TRecordTable;
+class RecordTable;
 
 // A declared field: reads and writes the value of the table's current record.
-class TRecordField {
+class RecordField {
 public:
   const std::string& FieldName() const { return description_.name; }
   FieldType DataType() const { return description_.type; }
@@ -55,27 +55,27 @@ public:
   void SaveToStream(std::ostream& target) const;
 
 private:
-  friend class TRecordTable;
-  TRecordField(TRecordTable& table, FieldDescription description)
+  friend class RecordTable;
+  RecordField(RecordTable& table, FieldDescription description)
       : table_(table), description_(std::move(description)) {}
 
   const std::string* Value() const;
   std::string& WritableValue() const;
 
-  TRecordTable& table_;
+  RecordTable& table_;
   FieldDescription description_;
   bool readOnly_ = false;
   int index_ = -1;    // the file's field this one is bound to while the table is open
   int sizeLimit_ = 0; // text fields: the declared size, or the file's when smaller
 };
 
-class TRecordTable {
+class RecordTable {
 public:
   // `name` is the object's name used in messages; `fields` are its declared fields.
-  TRecordTable(std::string name, std::vector<FieldDescription> fields);
-  ~TRecordTable();
-  TRecordTable(const TRecordTable&) = delete;
-  TRecordTable& operator=(const TRecordTable&) = delete;
+  RecordTable(std::string name, std::vector<FieldDescription> fields);
+  ~RecordTable();
+  RecordTable(const RecordTable&) = delete;
+  RecordTable& operator=(const RecordTable&) = delete;
 
   const std::string& Name() const { return name_; }
 
@@ -102,16 +102,16 @@ public:
   // an insert or edit in progress is posted first.
   void SaveToFile();
 
-  TRecordField& FieldByName(std::string_view name);
+  RecordField& FieldByName(std::string_view name);
 
   int RecordCount() const;
   int PendingChanges() const { return pendingChanges_; }
 
   // Runs after every successful post.
-  std::function<void(TRecordTable&)> AfterPost;
+  std::function<void(RecordTable&)> AfterPost;
 
 private:
-  friend class TRecordField;
+  friend class RecordField;
 
   [[noreturn]] void Fail(const std::string& message) const;
   [[noreturn]] void FailTooLarge(std::uintmax_t size) const;
@@ -119,7 +119,7 @@ private:
   void BindFields();
 
   std::string name_;
-  std::vector<std::unique_ptr<TRecordField>> fields_;
+  std::vector<std::unique_ptr<RecordField>> fields_;
   std::string tableName_;
   LoadMode loadMode_ = LoadMode::Clear;
   std::uintmax_t maxFileSize_ = kMaxTableFileSize;

@@ -48,26 +48,6 @@ ConvertedPage ConvertDocument(WordProcessor& word, const fs::path& document,
 
 namespace {
 
-bool Unreserved(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '_' || c == '.' || c == '~' || c == '/';
-}
-
-std::string PercentEncoded(std::string_view bytes) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (const unsigned char c : bytes) {
-    if (Unreserved(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 // A link to another file, relative to the page's folder: no scheme, not absolute, not within
 // the page, not one of the page's own files.
 bool IsRelativeFileLink(std::string_view link) {
@@ -100,7 +80,7 @@ ConvertedPage RebasedForFolder(ConvertedPage page, const fs::path& folder) {
     const size_t tail = std::min(link.find_first_of("?#"), link.size());
     const fs::path led = (base / PercentDecoded(link.substr(0, tail))).lexically_normal();
     out.append(page.html, copied, start - copied);
-    out += PercentEncoded(led.lexically_relative(target).string());
+    out += PercentEncoded(led.lexically_relative(target).string(), "/");
     out.append(link.substr(tail));
     copied = end;
   }

@@ -52,24 +52,21 @@ void CollectStyles(xmlNode* node, std::string& css) {
   }
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // LibreOffice draws the box of a text box as a picture of its own ("Shape1") and writes the
 // box's text after it as a frame; the picture is an empty rectangle. Such pictures are taken
 // out of the page, and their file names are given back.
 void DropTextBoxPictures(xmlNode* node, std::vector<std::string>& dropped) {
   while (node) {
     xmlNode* next = node->next;
-    if (IsElement(node, "img") && StartsWith(Attribute(node, "name"), "Shape")) {
+    if (IsElement(node, "img") && std::string_view(Attribute(node, "name")).starts_with("Shape")) {
       std::vector<xmlNode*> between;
       xmlNode* frame = node->next;
       while (frame && (IsIgnorable(frame) || IsElement(frame, "br"))) {
         between.push_back(frame);
         frame = frame->next;
       }
-      if (frame && frame->type == XML_ELEMENT_NODE && StartsWith(Attribute(frame, "id"), "Frame")) {
+      if (frame && frame->type == XML_ELEMENT_NODE &&
+          std::string_view(Attribute(frame, "id")).starts_with("Frame")) {
         dropped.push_back(Attribute(node, "src"));
         for (xmlNode* gap : between)
           Remove(gap);

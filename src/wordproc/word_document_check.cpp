@@ -12,13 +12,9 @@
 namespace quarbel {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // Where the text starts after a byte order mark and blanks.
 size_t TextStart(std::string_view bytes) {
-  const size_t bom = StartsWith(bytes, "\xEF\xBB\xBF") ? 3 : 0;
+  const size_t bom = std::string_view(bytes).starts_with("\xEF\xBB\xBF") ? 3 : 0;
   const size_t start = bytes.find_first_not_of(" \t\r\n", bom);
   return start == std::string_view::npos ? bytes.size() : start;
 }
@@ -32,15 +28,18 @@ bool IsRtfGroup(std::string_view text) {
 enum class Kind { NotWord, Word, RepairRtf };
 
 Kind Classify(std::string_view head) {
-  if (StartsWith(head, "PK\x03\x04") || StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
-      StartsWith(head, "{\\rtf"))
+  if (std::string_view(head).starts_with("PK\x03\x04") ||
+      std::string_view(head).starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") ||
+      std::string_view(head).starts_with("{\\rtf"))
     return Kind::Word;
   const std::string_view text = head.substr(TextStart(head));
   if (IsRtfGroup(text))
     return Kind::RepairRtf;
   const std::string markup = LowerCaseText(text.substr(0, 14));
-  return StartsWith(markup, "<?xml") || StartsWith(markup, "<html") ||
-                 StartsWith(markup, "<!doctype html") || StartsWith(markup, "<!--")
+  return std::string_view(markup).starts_with("<?xml") ||
+                 std::string_view(markup).starts_with("<html") ||
+                 std::string_view(markup).starts_with("<!doctype html") ||
+                 std::string_view(markup).starts_with("<!--")
              ? Kind::Word
              : Kind::NotWord;
 }
@@ -92,9 +91,9 @@ bool IsPasswordProtected(const std::filesystem::path& path) {
   std::string head(8, '\0');
   if (!in.read(head.data(), 8))
     return false;
-  if (StartsWith(head, "PK\x03\x04"))
+  if (std::string_view(head).starts_with("PK\x03\x04"))
     return EncryptedOpenDocument(path);
-  if (!StartsWith(head, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+  if (!std::string_view(head).starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
     return false;
   // The compound file's directory and the Word header lie near its start; 8 MiB is enough.
   std::string bytes(8u << 20, '\0');
@@ -108,7 +107,7 @@ bool IsPasswordProtected(const std::filesystem::path& path) {
 
 std::string RepairedRtf(std::string_view bytes) {
   const std::string_view text = bytes.substr(TextStart(bytes));
-  if (StartsWith(text, "{\\rtf"))
+  if (std::string_view(text).starts_with("{\\rtf"))
     return std::string(text);
   return "{\\rtf1" + std::string(text) + "}";
 }

@@ -4,19 +4,19 @@
 #include "widgets/guarded_application.h"
 #include "widgets/program_splash.h"
 
-#include "app/about_box.h"
-#include "editor/vision_editor_box.h"
-#include "editor/wb_edit.h"
+#include "app/about_window.h"
+#include "editor/editor_window.h"
+#include "editor/page_editor.h"
 #include "records/ui/record_page_box.h"
 #include "widgets/text_edit_menu.h"
 
 #include "generator/fake_word_processor.h"
-#include "generator/ui/loading_box.h"
+#include "generator/ui/loading_window.h"
 #include "pictures/colour_quantiser.h"
 #include "pictures/gif_encoder.h"
-#include "settings/ui/parameters_box.h"
-#include "settings/ui/styles_box.h"
-#include "structure/ui/open_options_box.h"
+#include "settings/ui/parameters_window.h"
+#include "settings/ui/styles_window.h"
+#include "structure/ui/open_options_window.h"
 #include "structure/ui/structure_view.h"
 #include "support/dialog_test_support.h"
 #include "support/scripted_prompts.h"
@@ -25,9 +25,9 @@
 #include "text/paths.h"
 #include "text/text_case.h"
 #include "widgets/folder_chooser.h"
-#include "widgets/input_box.h"
+#include "widgets/name_input_window.h"
 #include "widgets/picture_fitting.h"
-#include "widgets/search_box.h"
+#include "widgets/search_window.h"
 
 #include <atomic>
 

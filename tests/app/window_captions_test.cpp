@@ -1,8 +1,8 @@
 // The captions a window manager shows, read from a real X server (Xvfb): exactly the windows'
 // own texts, with nothing added.
-#include "app/about_box.h"
+#include "app/about_window.h"
 #include "app/main_window.h"
-#include "settings/ui/parameters_box.h"
+#include "settings/ui/parameters_window.h"
 #include "widgets/guarded_application.h"
 
 #include <QProcess>

@@ -1,12 +1,12 @@
 // The visual editor in a real browser engine, with scripted answers: a page opened from
 // disk, edited through the tool bar and the insert windows, saved in its own encoding,
 // zoomed, closed with its question and drawn into pictures.
-#include "editor/vision_editor_box.h"
+#include "editor/editor_window.h"
 
 #include "app/main_window.h"
 #include "editor/insert_dialogs.h"
 #include "editor/page_picture.h"
-#include "editor/wb_edit.h"
+#include "editor/page_editor.h"
 #include "support/scripted_prompts.h"
 #include "support/test_support.h"
 #include "text/file_bytes.h"

@@ -27,7 +27,7 @@ protected:
   std::string Template() { return FileWith(FormatTableImage(EmptyRecordTable())); }
 
   TempDir dir;
-  TRecordTable table{"RecordTable1", RecordFileFields()};
+  RecordTable table{"RecordTable1", RecordFileFields()};
 };
 
 TEST_F(RecordTableTest, AnEmptyTableReadsAsNothing) {
@@ -47,7 +47,7 @@ TEST_F(RecordTableTest, AnEmptyTableReadsAsNothing) {
 TEST_F(RecordTableTest, InsertPostAndWriteGiveTheRecordFile) {
   const std::string path = Template();
   int posts = 0;
-  table.AfterPost = [&](TRecordTable& t) {
+  table.AfterPost = [&](RecordTable& t) {
     ++posts;
     t.SaveToFile();
   };
@@ -157,7 +157,7 @@ TEST_F(RecordTableTest, ErrorsCarryTheObjectName) {
   EXPECT_EQ(ErrorOf([&] { table.FieldByName("Tenth").LoadFromStream(bytes); }),
             "RecordTable1: Field 'Tenth' is read only!");
 
-  TRecordTable bare("RecordTable2", {});
+  RecordTable bare("RecordTable2", {});
   EXPECT_EQ(bare.GetLoadMode(), LoadMode::Clear);
   EXPECT_EQ(ErrorOf([&] { bare.Open(); }),
             "RecordTable2: Error creating table (no field descriptions)");

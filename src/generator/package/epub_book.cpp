@@ -35,10 +35,6 @@ constexpr const char* kBookStyle = "img, video { max-width: 100%; height: auto; 
                                    ".document img { vertical-align: middle; }\n"
                                    "nav ol { list-style: none; }\n";
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // "page3.html" gives "page3.xhtml".
 std::string DocumentName(const std::string& page) {
   return page.substr(0, page.rfind('.')) + ".xhtml";
@@ -157,12 +153,13 @@ std::optional<std::string> Book::Reference(const std::string& reference, Referen
   if (reference.empty())
     return std::nullopt;
   const std::string lower = LowerCaseText(reference);
-  if (kind == ReferenceKind::Link &&
-      (StartsWith(lower, "http://") || StartsWith(lower, "https://") ||
-       StartsWith(lower, "mailto:")))
+  if (kind == ReferenceKind::Link && (std::string_view(lower).starts_with("http://") ||
+                                      std::string_view(lower).starts_with("https://") ||
+                                      std::string_view(lower).starts_with("mailto:")))
     return reference;
-  if (StartsWith(lower, "javascript:") || StartsWith(lower, "file:") ||
-      StartsWith(lower, "data:") || lower.find("://") != std::string::npos)
+  if (std::string_view(lower).starts_with("javascript:") ||
+      std::string_view(lower).starts_with("file:") ||
+      std::string_view(lower).starts_with("data:") || lower.find("://") != std::string::npos)
     return std::nullopt;
   const size_t hash = reference.find('#');
   const std::string path = PercentDecoded(reference.substr(0, std::min(hash, reference.find('?'))));
@@ -382,7 +379,7 @@ void Book::Write() {
         XhtmlBodyOf(
             Utf8FromCp1251(markup1251),
             [&](const std::string& reference, ReferenceKind kind) -> std::optional<std::string> {
-              if (kind == ReferenceKind::Picture && StartsWith(reference, "img/"))
+              if (kind == ReferenceKind::Picture && std::string_view(reference).starts_with("img/"))
                 return reference;
               return std::nullopt;
             })

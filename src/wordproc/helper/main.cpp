@@ -33,6 +33,7 @@
 #define LOK_USE_UNSTABLE_API
 #include <LibreOfficeKit/LibreOfficeKit.hxx>
 
+#include "text/percent_encoding.h"
 #include "wordproc/helper_protocol.h"
 #include "wordproc/libreoffice_install.h"
 
@@ -122,20 +123,7 @@ fs::path LockProfile(const fs::path& root) {
 
 // file:// URL of an absolute path, every byte outside the unreserved set percent-encoded.
 std::string FileUrl(const fs::path& path) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string url = "file://";
-  const std::string absolute = fs::absolute(path).native();
-  for (const unsigned char c : absolute) {
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-        c == '-' || c == '_' || c == '.' || c == '~') {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += hex[c >> 4];
-      url += hex[c & 15];
-    }
-  }
-  return url;
+  return "file://" + quarbel::PercentEncoded(fs::absolute(path).native(), "/");
 }
 
 // Settings of the profile that keep LibreOffice from writing lock files beside the documents

@@ -1,4 +1,4 @@
-#include "widgets/search_box.h"
+#include "widgets/search_window.h"
 
 #include "widgets/qt_text.h"
 

@@ -1,6 +1,6 @@
 // The styles window under the offscreen platform with scripted answers: the list of the
 // Styles folder and its commands, the icon size limits, OK, cancel and the closing rule.
-#include "settings/ui/styles_box.h"
+#include "settings/ui/styles_window.h"
 
 #include "structure/structure_commands.h"
 
@@ -9,8 +9,8 @@
 #include "support/test_support.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
-#include "widgets/input_box.h"
-#include "widgets/search_box.h"
+#include "widgets/name_input_window.h"
+#include "widgets/search_window.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -325,4 +325,4 @@ private slots:
 } // namespace
 
 QTEST_MAIN(StylesBoxTest)
-#include "styles_box_test.moc"
+#include "styles_window_test.moc"

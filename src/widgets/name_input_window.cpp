@@ -1,4 +1,4 @@
-#include "widgets/input_box.h"
+#include "widgets/name_input_window.h"
 
 #include "text/cp1251.h"
 #include "widgets/dialog_parts.h"

@@ -1,10 +1,10 @@
-#include "editor/vision_editor_box.h"
+#include "editor/editor_window.h"
 
 #include "editor/editor_icons.h"
 #include "editor/editor_rules.h"
 #include "editor/insert_dialogs.h"
 #include "editor/page_picture.h"
-#include "editor/wb_edit.h"
+#include "editor/page_editor.h"
 #include "prompts/command_runner.h"
 #include "text/cp1251.h"
 #include "text/error.h"

@@ -1,4 +1,4 @@
-#include "generator/ui/loading_box.h"
+#include "generator/ui/loading_window.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/about_box.h"
+#include "app/about_window.h"
 
 #include "widgets/program_banner.h"
 

@@ -1,4 +1,4 @@
-#include "settings/ui/parameters_box.h"
+#include "settings/ui/parameters_window.h"
 
 #include "widgets/dialog_parts.h"
 #include "widgets/interface_styles.h"

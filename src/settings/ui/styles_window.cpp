@@ -1,4 +1,4 @@
-#include "settings/ui/styles_box.h"
+#include "settings/ui/styles_window.h"
 
 #include "pictures/builtin_icons.h"
 #include "pictures/picture_format.h"
@@ -8,11 +8,11 @@
 #include "text/paths.h"
 #include "text/text_case.h"
 #include "widgets/dialog_parts.h"
-#include "widgets/input_box.h"
+#include "widgets/name_input_window.h"
 #include "widgets/picture_chooser.h"
 #include "widgets/qt_prompts.h"
 #include "widgets/qt_text.h"
-#include "widgets/search_box.h"
+#include "widgets/search_window.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>

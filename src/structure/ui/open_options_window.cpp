@@ -1,4 +1,4 @@
-#include "structure/ui/open_options_box.h"
+#include "structure/ui/open_options_window.h"
 
 #include "widgets/dialog_parts.h"
 

@@ -1,4 +1,4 @@
-#include "editor/wb_edit.h"
+#include "editor/page_editor.h"
 
 #include "editor/editor_rules.h"
 #include "text/cp1251.h"
@@ -503,4 +503,4 @@ bool PageEditor::SaveDocument(const std::filesystem::path& path) {
 
 } // namespace quarbel
 
-#include "wb_edit.moc"
+#include "page_editor.moc"

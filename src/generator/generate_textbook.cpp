@@ -22,6 +22,8 @@
 #include "wordproc/page_cache.h"
 #include "wordproc/word_processor.h"
 
+#include <map>
+
 namespace quarbel {
 namespace {
 
@@ -81,6 +83,7 @@ public:
   bool MakePage(const std::string& path, int page) {
     const PageKind kind = PageKindOf(path);
     const std::string pageName = PageName(page);
+    pageDocuments_[pageName] = path;
     Lines lines;
     if (kind == PageKind::Word) {
       WordPages::Outcome outcome = pages_.Take(wordPages_++, [this] { progress_.ProcessEvents(); });
@@ -130,6 +133,11 @@ public:
   const std::string& styleSafeName() const { return styleSafeName_; }
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
+  // The document a page of the walk was made from; empty for any other file.
+  std::string DocumentOfPage(const std::string& name) const {
+    const auto found = pageDocuments_.find(name);
+    return found == pageDocuments_.end() ? std::string() : found->second;
+  }
   // What the pages could not carry, document by document.
   std::vector<std::string>& notes() { return notes_; }
 
@@ -164,6 +172,7 @@ private:
   bool playerWritten_ = false;
   std::string documentError_;
   std::vector<std::string> notes_;
+  std::map<std::string, std::string> pageDocuments_; // page name -> document
 };
 
 // A word processor that passes every call to one of the caller's.
@@ -228,6 +237,8 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   }
   WordPages wordPages(options, wordDocuments);
   Walk walk(input, folder, wordPages, progress);
+  // Every text of the textbook is shaped in memory and written once, at the end.
+  folder.HoldTexts();
   if (!input.styleFile.empty())
     folder.CopyIfAbsent(FsPath(input.styleFile), walk.styleSafeName());
 
@@ -248,9 +259,13 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
       progress.SetPosition(++position);
     }
   } catch (const std::exception&) {
-    // A document that could not be made into a page, or whose page could not be written
-    // whole, ends the conversion there, with its cause: no later step is left to notice.
+    // A document that could not be made into a page ends the conversion there, with its
+    // cause: no later step is left to notice. The pages made before it are written.
     walk.Quit();
+    try {
+      folder.Flush();
+    } catch (const std::exception&) {
+    }
     if (!walk.documentError().empty())
       throw Error(walk.documentError());
     throw;
@@ -270,6 +285,14 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     if (!walk.documentError().empty())
       throw Error(walk.documentError());
     throw;
+  }
+  // A page that cannot be written whole fails the conversion at its document.
+  std::string failing;
+  try {
+    folder.Flush(&failing);
+  } catch (const Error& error) {
+    const std::string document = walk.DocumentOfPage(failing);
+    throw Error(document.empty() ? error.text() : DocumentFailure(document, error.text()));
   }
   progress.SetPosition(++position);
   if (notes) {

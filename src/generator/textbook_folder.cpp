@@ -24,11 +24,36 @@ void TextbookFolder::CreateFolder(std::string_view relative) {
 
 void TextbookFolder::WriteText(std::string_view relative, std::string_view text,
                                OutputEncoding encoding) const {
-  WriteFileBytes(*this / relative, EncodeForTextbook(text, encoding));
+  if (!hold_) {
+    WriteFileBytes(*this / relative, EncodeForTextbook(text, encoding));
+    return;
+  }
+  const std::string name(relative);
+  const auto [at, added] = heldIndex_.emplace(name, held_.size());
+  if (added)
+    held_.emplace_back(name, EncodeForTextbook(text, encoding));
+  else
+    held_[at->second].second = EncodeForTextbook(text, encoding);
 }
 
 std::string TextbookFolder::ReadText(std::string_view relative, OutputEncoding encoding) const {
+  if (const auto at = heldIndex_.find(std::string(relative)); at != heldIndex_.end())
+    return DecodeFromTextbook(held_[at->second].second, encoding);
   return DecodeFromTextbook(ReadFileBytes(*this / relative), encoding);
+}
+
+void TextbookFolder::Flush(std::string* failing) const {
+  for (const auto& [name, bytes] : held_) {
+    try {
+      WriteFileBytes(*this / name, bytes);
+    } catch (const Error&) {
+      if (failing)
+        *failing = name;
+      throw;
+    }
+  }
+  held_.clear();
+  heldIndex_.clear();
 }
 
 void TextbookFolder::WriteBytes(std::string_view relative, std::string_view bytes) const {

@@ -3,7 +3,10 @@
 #include "text/output_encoding.h"
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -28,10 +31,19 @@ public:
   void Prepare();
   void CreateFolder(std::string_view relative);
 
-  // Writes a text file (replacing it) in the chosen encoding, from Windows-1251 text.
+  // Writes a text file (replacing it) in the chosen encoding, from Windows-1251 text. While
+  // the folder holds its texts (HoldTexts), the encoded text stays in memory, where ReadText
+  // finds it, until Flush writes it.
   void WriteText(std::string_view relative, std::string_view text1251,
                  OutputEncoding encoding) const;
   std::string ReadText(std::string_view relative, OutputEncoding encoding) const;
+
+  // From now on text files stay in memory while the writers shape them (a page gets its
+  // menu entries taken out and its navigation added), and each is written once by Flush.
+  void HoldTexts() { hold_ = true; }
+  // Writes every held text, in the order each was first written, and forgets them. A file
+  // that cannot be written throws Error naming it, and its name goes to `failing`.
+  void Flush(std::string* failing = nullptr) const;
   void WriteBytes(std::string_view relative, std::string_view bytes) const;
   // Takes a file of the staged textbook away again (a picture the page no longer shows).
   void Remove(std::string_view relative) const;
@@ -46,6 +58,9 @@ public:
 private:
   std::filesystem::path folder_;
   std::set<std::filesystem::path> copies_;
+  bool hold_ = false;
+  mutable std::vector<std::pair<std::string, std::string>> held_; // name, encoded text
+  mutable std::map<std::string, size_t> heldIndex_;
 };
 
 } // namespace quarbel

@@ -1,5 +1,7 @@
 #include "editor/page_editor.h"
 
+#include "resources/embedded_files.h"
+
 #include "editor/editor_rules.h"
 #include "text/cp1251.h"
 #include "text/error.h"
@@ -25,6 +27,17 @@
 namespace quarbel {
 namespace {
 
+// A script of the editor, built into the program from resources/editor/:
+//   selected-object.js  the element selected alone, as a picture is when clicked;
+//   object-command.js   what applies to such a selection: the clipboard, deleting, alignment;
+//   paste.js            a fragment pasted over the selection as one step of the undo history;
+//   serialise.js        the page as the editor saves it;
+//   style-watch.js      follows the caret's formatting for the tool bar.
+QString Script(const char* name) {
+  const std::string_view text = EmbeddedFile(name);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 std::string T(const char* utf8) {
   return Cp1251FromUtf8(utf8);
 }
@@ -39,186 +52,10 @@ QString ScriptValue(const QVariant& value) {
   return json.mid(1, json.size() - 2);
 }
 
-// The element selected alone, as a picture is when the user clicks it: a range over exactly
-// one element that holds no text of its own.
-const char* const kSelectedObject = R"(
-function qvSelectedObject() {
-  var s = window.getSelection();
-  if (!s || s.rangeCount !== 1) return null;
-  var r = s.getRangeAt(0);
-  if (r.startContainer !== r.endContainer || r.startContainer.nodeType !== 1 ||
-      r.endOffset - r.startOffset !== 1) return null;
-  var n = r.startContainer.childNodes[r.startOffset];
-  if (!n || n.nodeType !== 1) return null;
-  return /^(IMG|HR|TABLE|IFRAME|OBJECT|EMBED|VIDEO|AUDIO|CANVAS|SVG|INPUT|BUTTON|SELECT|TEXTAREA)$/i
-      .test(n.nodeName) ? n : null;
-}
-)";
-
-// What applies to an object selection: the clipboard, deleting and paragraph alignment.
-const char* const kCommand = R"(
-(function(command, value) {
-  if (qvSelectedObject() && ['Cut', 'Copy', 'Paste', 'Delete', 'JustifyLeft',
-      'JustifyCenter', 'JustifyRight'].indexOf(command) < 0) return 'refused';
-  if (command === 'Cut' || command === 'Copy' || command === 'Paste') return 'clipboard';
-  if (command === 'FontName' && typeof value === 'string') {
-    var m = /^face="([^,"]*)/.exec(value);
-    if (m) value = m[1];
-  }
-  document.execCommand(command, false, value);
-  return 'done';
-})
-)";
-
-// Pastes a fragment over the selection through the browser's own insert command, so that it
-// is one step of the page's undo history, and leaves the caret after the fragment.
-//
-// The command splits the paragraph at the caret, puts the fragment between the halves and
-// joins them again; on the way back a fragment that is one <sub> or <sup> comes out as a
-// styled span. Where the caret's block is the editable root the command inserts in place, so
-// for a fragment without blocks of its own that block is made the editable root while the
-// command runs (the body is made non-editable meanwhile), and both get their own attributes
-// back at once. A fragment with blocks (a horizontal line) splits the paragraph as the
-// browser does it.
-const char* const kPaste = R"(
-(function(html) {
-  if (qvSelectedObject()) return 'object';
-  var s = window.getSelection();
-  if (s.rangeCount === 0) {
-    var end = document.createRange();
-    end.selectNodeContents(document.body);
-    end.collapse(false);
-    s.addRange(end);
-  }
-  var r = s.getRangeAt(0);
-  var parsed = document.createElement('template');
-  parsed.innerHTML = html;
-  // A lone text would be put into a link that ends at the caret; in a span it goes beside
-  // the link, as markup does, and the command drops the span, which says nothing.
-  var markup = parsed.content.querySelector('*') ? html : '<span>' + html + '</span>';
-  var around = [];
-  for (var n = r.startContainer; n; n = n.parentNode) around.push(n);
-
-  var root = null, body = document.body;
-  if (body && body !== r.commonAncestorContainer && body.contains(r.commonAncestorContainer) &&
-      !parsed.content.querySelector('address,article,aside,blockquote,center,dd,div,dl,dt,' +
-      'fieldset,figure,footer,form,h1,h2,h3,h4,h5,h6,header,hr,li,main,nav,ol,p,pre,section,' +
-      'table,ul')) {
-    for (var b = r.commonAncestorContainer; b !== body; b = b.parentNode) {
-      if (b.nodeType !== 1) continue;
-      var display = getComputedStyle(b).display;
-      if (display !== 'contents' && !/^inline/.test(display)) { root = b; break; }
-    }
-  }
-  var held = [];
-  function hold(element, value) {
-    held.push([element, element.getAttribute('contenteditable')]);
-    element.setAttribute('contenteditable', value);
-  }
-  var inserted;
-  try {
-    if (root) {
-      hold(body, 'false');
-      hold(root, 'true');
-    }
-    inserted = document.execCommand('insertHTML', false, markup);
-  } finally {
-    for (var i = held.length - 1; i >= 0; --i) {
-      if (held[i][1] === null) held[i][0].removeAttribute('contenteditable');
-      else held[i][0].setAttribute('contenteditable', held[i][1]);
-    }
-  }
-  if (!inserted) return 'failed';
-
-  // The command leaves the caret at the end of the fragment's last text, inside its <sub> or
-  // link: it goes after the fragment's last node, where the next insert belongs.
-  if (s.rangeCount === 1 && s.isCollapsed) {
-    var c = s.getRangeAt(0), node = c.endContainer, after = null;
-    var atEnd = c.endOffset === (node.nodeType === 3 ? node.length : node.childNodes.length);
-    while (atEnd && node.parentNode && around.indexOf(node) < 0) {
-      after = node;
-      atEnd = node === node.parentNode.lastChild;
-      node = node.parentNode;
-    }
-    if (after) {
-      c.setStartAfter(after);
-      c.collapse(true);
-      s.removeAllRanges();
-      s.addRange(c);
-    }
-  }
-  return 'done';
-})
-)";
-
-// The page as edited, without the editor's zoom. With `withBase` the head starts with a
-// <base> of the page's own base address, so that the text loaded from another place still
-// finds the page's pictures and styles where they are.
-const char* const kSerialise = R"(
-(function(withBase) {
-  var b = document.body, zoom = null;
-  if (b && window.qvZoomed) {
-    zoom = b.style.zoom;
-    if (window.qvBodyStyle === null) b.removeAttribute('style');
-    else b.setAttribute('style', window.qvBodyStyle);
-  }
-  var startTag = function(e) {
-    var t = e.cloneNode(false).outerHTML;
-    return t.slice(0, t.lastIndexOf('</'));
-  };
-  var out = '';
-  for (var n = document.firstChild; n; n = n.nextSibling) {
-    if (n.nodeType === 10) {
-      out += '<!DOCTYPE ' + n.name;
-      if (n.publicId) out += ' PUBLIC "' + n.publicId + '"';
-      if (n.systemId) out += (n.publicId ? '' : ' SYSTEM') + ' "' + n.systemId + '"';
-      out += '>\r\n';
-    } else if (n.nodeType === 8) {
-      out += '<!--' + n.data + '-->\r\n';
-    } else if (n.nodeType === 1) {
-      var text = n.outerHTML;
-      var head = n.firstElementChild;
-      if (withBase && head && head.nodeName === 'HEAD') {
-        var headTag = startTag(head), at = text.indexOf(headTag);
-        if (at >= 0) {
-          var base = document.createElement('base');
-          base.setAttribute('href', document.baseURI);
-          at += headTag.length;
-          text = text.slice(0, at) + base.outerHTML + text.slice(at);
-        }
-      }
-      out += text;
-    }
-  }
-  if (zoom !== null) b.style.zoom = zoom;
-  return [document.characterSet, out];
-})
-)";
-
 // The style at the caret or of the selection, as the editing commands see it.
 const char* const kStyle = "[document.queryCommandState('bold'), "
                            "document.queryCommandState('italic'), "
                            "document.queryCommandState('underline')]";
-
-// Runs in every page the editor loads, in a script world of its own that the page's scripts
-// do not see, after the channel's own script: reports the style whenever the selection
-// changes (the caret moved by a key, a click or a script), the text is edited (Undo and Redo
-// too) or a key or the mouse button goes up (Ctrl+B changes the style of what is typed next
-// and nothing else). A report is a short message, sent each time, so that it also corrects
-// a button the user has just toggled.
-const char* const kStyleWatch = R"(
-new QWebChannel(qt.webChannelTransport, function(channel) {
-  var watch = channel.objects.qvStyle;
-  var report = function() {
-    watch.report(document.queryCommandState('bold'), document.queryCommandState('italic'),
-                 document.queryCommandState('underline'));
-  };
-  ['selectionchange', 'input', 'keyup', 'mouseup'].forEach(function(name) {
-    document.addEventListener(name, report, true);
-  });
-  report();
-});
-)";
 
 // The page's text in its own encoding; characters it lacks as "&#N;".
 std::string EncodePage(const QString& text, const QString& charset) {
@@ -279,7 +116,7 @@ void PageEditor::WatchStyle() {
   script.setInjectionPoint(QWebEngineScript::DocumentReady);
   script.setWorldId(QWebEngineScript::ApplicationWorld);
   script.setRunsOnSubFrames(false);
-  script.setSourceCode(QString::fromUtf8(api.readAll()) + kStyleWatch);
+  script.setSourceCode(QString::fromUtf8(api.readAll()) + Script("style-watch.js"));
   page->scripts().insert(script);
 }
 
@@ -331,14 +168,15 @@ void PageEditor::SetDesignMode(bool on) {
 }
 
 void PageEditor::InsertHTML(const QString& html) {
-  if (RunScript(QString(kSelectedObject) + kPaste + "(" + ScriptValue(html) + ")").toString() !=
-      "done")
+  if (RunScript(QString(Script("selected-object.js")) + Script("paste.js") + "(" +
+                ScriptValue(html) + ")")
+          .toString() != "done")
     throw Error(T("Дана команда не підтримується !"));
 }
 
 void PageEditor::ExecuteCommand(const std::string& command, const QVariant& value) {
   const QString outcome =
-      RunScript(QString(kSelectedObject) + kCommand + "(" +
+      RunScript(QString(Script("selected-object.js")) + Script("object-command.js") + "(" +
                 ScriptValue(QString::fromStdString(command)) + ", " + ScriptValue(value) + ")")
           .toString();
   if (outcome == "refused" || outcome == "done")
@@ -422,7 +260,7 @@ void PageEditor::InsertLink(const QString& url, const QString& name) {
 
 void PageEditor::LinkSelection(const QString& url) {
   const QVariant text = RunScript(
-      QString(kSelectedObject) +
+      QString(Script("selected-object.js")) +
       "(function() { return qvSelectedObject() ? null : String(window.getSelection()); })()");
   if (text.isNull() || !text.isValid())
     throw Error(T("Дана команда не підтримується !"));
@@ -481,7 +319,7 @@ QString PageEditor::PageTextWithBase() {
 
 QString PageEditor::Serialise(bool withBase, QString* charset) {
   const QVariantList page =
-      RunScript(QString(kSerialise) + (withBase ? "(true)" : "(false)")).toList();
+      RunScript(QString(Script("serialise.js")) + (withBase ? "(true)" : "(false)")).toList();
   if (page.size() != 2)
     throw Error(T("Відбулася помилка при збережені !"));
   if (charset)

@@ -34,7 +34,7 @@ function(layer_of file out)
   elseif(name MATCHES "^(structure_commands|record_commands)$")
     set(${out} commands PARENT_SCOPE)
   elseif(folder STREQUAL "generator" AND
-         name MATCHES "^(convert_command|generate_textbook|staged_textbook|word_pages|helper_reserve)$")
+         name MATCHES "^(conversion_setup|convert_command|generate_textbook|staged_textbook|word_pages|helper_reserve)$")
     set(${out} conversion PARENT_SCOPE)
   elseif(folder STREQUAL "generator")
     set(${out} writers PARENT_SCOPE)

@@ -1,6 +1,7 @@
 // quarbel-vorizareda: the desktop program.
 
 #include "app/main_window.h"
+#include "generator/conversion_setup.h"
 #include "records/ui/record_page_box.h"
 #include "settings/program_folders.h"
 #include "settings/program_settings.h"
@@ -51,20 +52,21 @@ int main(int argc, char** argv) {
   quarbel::MainWindow box(folders);
   // The settings of the last run.
   quarbel::ProgramSettings settings = quarbel::RestoreSettings(folders.settings);
-  box.SetWordProcessorFactory([&folders, &settings] {
-    quarbel::HelperOptions options;
-    options.helper = folders.helper;
-    options.memoryLimitMB = settings.wordProcessorMemoryMB;
-    if (settings.documentTimeLimit > 0)
-      options.callLimit = std::chrono::seconds(settings.documentTimeLimit);
-    return std::make_unique<quarbel::LibreOfficeWordProcessor>(options);
-  });
+  // The conversion's set-up follows the settings as they are when a helper starts.
+  const auto setup = [&folders, &settings] {
+    quarbel::ConversionSetup setup;
+    setup.helper = folders.helper;
+    setup.helperMemoryMB = settings.wordProcessorMemoryMB;
+    setup.documentTimeLimitSeconds = settings.documentTimeLimit;
+    setup.jobs = settings.wordProcessorJobs;
+    if (settings.pageCacheMB > 0)
+      setup.cacheBytes = static_cast<std::uint64_t>(settings.pageCacheMB) << 20;
+    return setup;
+  };
+  box.SetWordProcessorFactory([setup] { return quarbel::HelperFactory(setup())(); });
   if (settings.wordProcessorJobs > 0)
     box.SetWordJobs(settings.wordProcessorJobs);
-  box.SetPageCache(std::make_unique<quarbel::PageCache>(
-      quarbel::PageCache::DefaultFolder(),
-      settings.pageCacheMB > 0 ? static_cast<std::uint64_t>(settings.pageCacheMB) << 20
-                               : quarbel::PageCache::kDefaultLimit));
+  box.SetPageCache(quarbel::PageCacheOf(setup()));
   box.ApplySettings(settings);
   box.SetStoreSettings([&] {
     settings = box.CollectSettings(settings);

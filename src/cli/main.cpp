@@ -1,6 +1,7 @@
 // quarbel-convert: converts a course structure file into an electronic textbook, for
 // scripts and batch use. See Usage() below.
 
+#include "generator/conversion_setup.h"
 #include "generator/convert_command.h"
 #include "generator/generation_input.h"
 #include "pictures/colour_text.h"
@@ -278,20 +279,15 @@ int Run(int argc, char** argv) {
   const fs::path output = fs::absolute(positional[1]);
   TerminalPrompts prompts(yes, output);
   TerminalProgress progress;
-  HelperOptions helper;
-  helper.helper = folders.helper;
-  helper.memoryLimitMB = memoryLimitMB;
-  if (timeLimit > 0)
-    helper.callLimit = std::chrono::seconds(timeLimit);
-  WordPageOptions word;
-  word.factory = [helper] { return std::make_unique<LibreOfficeWordProcessor>(helper); };
-  word.jobs = jobs;
-  std::optional<PageCache> cache;
-  if (useCache) {
-    cache.emplace(PageCache::DefaultFolder(), static_cast<std::uint64_t>(cacheMB) << 20);
-    word.cache = &*cache;
-    word.version = WordPageVersion(helper.helper);
-  }
+  ConversionSetup setup;
+  setup.helper = folders.helper;
+  setup.helperMemoryMB = memoryLimitMB;
+  setup.documentTimeLimitSeconds = static_cast<int>(timeLimit);
+  setup.jobs = jobs;
+  setup.cache = useCache;
+  setup.cacheBytes = static_cast<std::uint64_t>(cacheMB) << 20;
+  const std::unique_ptr<PageCache> cache = PageCacheOf(setup);
+  const WordPageOptions word = WordPageOptionsOf(setup, HelperFactory(setup), cache.get());
   const ConvertOutcome outcome =
       ConvertCourse(input, prompts, word, progress, [] { return IsWordRunning(); });
   if (outcome != ConvertOutcome::Done)

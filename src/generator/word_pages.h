@@ -20,7 +20,8 @@ namespace quarbel {
 // How a conversion turns its Word documents into pages.
 struct WordPageOptions {
   // A new word processor for each helper; each runs its own LibreOffice.
-  std::function<std::unique_ptr<WordProcessor>()> factory;
+  using Factory = std::function<std::unique_ptr<WordProcessor>()>;
+  Factory factory;
   // Helpers at most, working side by side; 1 converts the documents one after another.
   int jobs = 1;
   // Pages kept between conversions; none: every document goes to the word processor.

@@ -2,8 +2,8 @@
 # the order the libraries of src/CMakeLists.txt link in:
 #
 #   text <- pictures <- prompts <- course <- commands
-#   text <- pictures <- wordproc <- writers <- conversion;  book, xhtml <- writers;
-#   book <- settings
+#   text <- pictures <- wordproc <- writers <- conversion;  course <- book <- writers;
+#   xhtml <- writers;  book <- settings
 #
 # and that the widget kit stays below the windows that use it.
 #
@@ -16,12 +16,12 @@ set(layer_prompts prompts pictures text)
 set(layer_course structure records tablestore pictures text)
 set(layer_commands structure records tablestore prompts pictures text)
 set(layer_wordproc wordproc pictures text)
-set(layer_book book text)
+set(layer_book book structure records tablestore pictures text)
 set(layer_xhtml xhtml text)
 set(layer_writers generator xhtml book wordproc structure records tablestore pictures resources text)
 set(layer_conversion generator xhtml book wordproc structure records tablestore prompts pictures
     resources text)
-set(layer_settings settings book prompts pictures text)
+set(layer_settings settings book structure records tablestore prompts pictures text)
 set(layer_editor_rules editor pictures text)
 set(layer_widgets widgets prompts pictures text)
 

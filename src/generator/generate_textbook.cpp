@@ -42,8 +42,8 @@ std::string IconExtension(const IconPicture& icon) {
   return icon.bytes.empty() || icon.extension.empty() ? ".gif" : icon.extension;
 }
 
-void WriteTheRest(const GenerationInput& input, TextbookFolder& folder,
-                  const std::string& styleName, int pages);
+void WriteTheRest(const GenerationInput& input, const std::vector<BookEntry>& book,
+                  TextbookFolder& folder, const std::string& styleName, int pages);
 
 // "Документ "…" не вдалося перетворити на сторінку:" and the cause on the next line.
 std::string DocumentFailure(const std::string& path, const std::string& cause) {
@@ -64,10 +64,10 @@ public:
 
   // Gives the document its page; false when the word processor turned out to be missing.
   // What ends the walk at a document is kept for the teacher (documentError).
-  bool Page(const std::string& nodeText, int page) {
-    const std::string path = PathFromNodeText(nodeText);
+  bool Page(const BookEntry& entry) {
+    const std::string& path = entry.document;
     try {
-      return MakePage(path, page);
+      return MakePage(path, entry.page);
     } catch (const Error& error) {
       documentError_ = DocumentFailure(path, error.text());
       throw;
@@ -236,6 +236,8 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     }
   }
   WordPages wordPages(options, wordDocuments);
+  // The course as a book, computed once for the walk and every writer.
+  const std::vector<BookEntry> entries = BookEntriesOf(input.outline);
   Walk walk(input, folder, wordPages, progress);
   // Every text of the textbook is shaped in memory and written once, at the end.
   folder.HoldTexts();
@@ -247,10 +249,10 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   progress.SetPosition(position);
   int pages = 0;
   try {
-    for (const OutlineNode& node : input.outline) {
+    for (const BookEntry& entry : entries) {
       progress.ProcessEvents();
-      if (IsDocumentText(node.text)) {
-        if (!walk.Page(node.text, pages + 1)) {
+      if (entry.IsPage()) {
+        if (!walk.Page(entry)) {
           walk.Quit();
           return GenerationResult::WordProcessorMissing;
         }
@@ -275,11 +277,11 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     options.cache->Trim();
   try {
     if (book)
-      *book = CollectBookNodes(input, folder, input.package == TextbookPackage::Epub);
+      *book = CollectBookNodes(input, entries, folder, input.package == TextbookPackage::Epub);
     if (input.layout == TextbookLayout::Modern)
-      WriteModernTextbook(input, folder, walk.styleSafeName(), pages);
+      WriteModernTextbook(input, entries, folder, walk.styleSafeName(), pages);
     else
-      WriteTheRest(input, folder, walk.styleSafeName(), pages);
+      WriteTheRest(input, entries, folder, walk.styleSafeName(), pages);
   } catch (const std::exception&) {
     // The document that ended the walk is the cause the teacher needs to hear of.
     if (!walk.documentError().empty())
@@ -305,8 +307,8 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
 
 namespace {
 
-void WriteTheRest(const GenerationInput& input, TextbookFolder& folder,
-                  const std::string& styleName, int pages) {
+void WriteTheRest(const GenerationInput& input, const std::vector<BookEntry>& book,
+                  TextbookFolder& folder, const std::string& styleName, int pages) {
   std::array<std::string, kIconCount> extensions;
   for (int i = 0; i < kIconCount; ++i)
     extensions[i] = IconExtension(input.icons[i]);
@@ -325,7 +327,7 @@ void WriteTheRest(const GenerationInput& input, TextbookFolder& folder,
   menu.homeExtension = extensions[HomeIcon];
   menu.minusExtension = extensions[MinusIcon];
   menu.plusExtension = extensions[PlusIcon];
-  WriteMenuPage(input.outline, folder, menu);
+  WriteMenuPageOfBook(book, folder, menu);
 
   if (input.styleFile.empty())
     WriteMenuStyleSheet(folder, input.menuColour, input.encoding);

@@ -121,20 +121,23 @@ Lines MenuBody(std::string collected, const std::string& plusExtension) {
 
 void WriteMenuPage(const Outline& outline, const TextbookFolder& folder,
                    const MenuOptions& options) {
+  WriteMenuPageOfBook(BookEntriesOf(outline), folder, options);
+}
+
+void WriteMenuPageOfBook(const std::vector<BookEntry>& book, const TextbookFolder& folder,
+                         const MenuOptions& options) {
   std::string collected;
-  int page = 0;
-  for (const OutlineNode& node : outline) {
-    const std::string level = std::to_string(NodeLevel(node));
+  for (const BookEntry& entry : book) {
+    const std::string level = std::to_string(entry.Level());
     // The title as typed, with its inline formatting; the table of contents lifted from a
     // Word page below is the word processor's own markup and goes in as it is.
-    const std::string title = TypedTextAsHtml(MenuTitle(node.text));
-    if (!IsDocumentText(node.text)) {
+    const std::string title = TypedTextAsHtml(entry.typedTitle);
+    if (!entry.IsPage()) {
       collected +=
           "<p class=MsoTocX" + level + "><span class=MsoHyperlink>" + title + "</span></p>\r\n";
       continue;
     }
-    ++page;
-    const std::string pageName = PageName(page);
+    const std::string& pageName = entry.pageName;
     std::string group = "<p class=MsoTocX" + level +
                         "><span class=MsoHyperlink><a target=\"mainFrame\" href=\"" + pageName +
                         "\">" + title + "</a></span></p>";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "book/book_model.h"
 #include "book/word_page_parts.h"
 
 #include "generator/textbook_folder.h"
@@ -35,6 +36,9 @@ Lines MenuBody(std::string collected, const std::string& plusExtension);
 // Writes menu.html and qcstyle.css; takes every Word table of contents out of its page
 // (rewriting the page) into the menu, linked to its page. Reading a page that is not there
 // throws Error.
+void WriteMenuPageOfBook(const std::vector<BookEntry>& book, const TextbookFolder& folder,
+                         const MenuOptions& options);
+// The same for a course's outline.
 void WriteMenuPage(const Outline& outline, const TextbookFolder& folder,
                    const MenuOptions& options);
 

@@ -38,8 +38,8 @@ std::string ModernCourseTitle(const GenerationInput& input) {
   return discipline.empty() ? T("Електронний посібник") : discipline;
 }
 
-void WriteModernTextbook(const GenerationInput& input, TextbookFolder& folder,
-                         const std::string& styleSafeName, int pages) {
+void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEntry>& book,
+                         TextbookFolder& folder, const std::string& styleSafeName, int pages) {
   ModernLook look;
   look.encoding = input.encoding;
   look.courseTitle = ModernCourseTitle(input);
@@ -58,22 +58,20 @@ void WriteModernTextbook(const GenerationInput& input, TextbookFolder& folder,
   if (input.titlePage)
     menu.push_back({0, {"Титульна сторінка", "index.html", {}}});
 
-  int page = 0;
-  for (const OutlineNode& node : input.outline) {
+  for (const BookEntry& node : book) {
     const int level = node.depth;
-    const std::string title = Cp1251FromUtf8Lossy(PlainUtf8(TypedTextAsHtml(MenuTitle(node.text))));
-    if (!IsDocumentText(node.text)) {
+    const std::string title = Cp1251FromUtf8Lossy(PlainUtf8(TypedTextAsHtml(node.typedTitle)));
+    if (!node.IsPage()) {
       menu.push_back({level, {Utf8FromCp1251(title), "", {}}});
       continue;
     }
-    ++page;
     ModernPage modern;
-    modern.name = PageName(page);
+    modern.name = node.pageName;
     modern.title = title;
     // Pages the walk did not write end the textbook here, as the classic menu does.
     std::string text = folder.ReadText(modern.name, input.encoding);
-    const std::string path = PathFromNodeText(node.text);
-    const PageKind kind = PageKindOf(path);
+    const std::string& path = node.document;
+    const PageKind kind = node.kind;
     MenuEntry entry{Utf8FromCp1251(title), modern.name, {}};
     if (kind == PageKind::Word) {
       std::vector<std::pair<int, MenuEntry>> contents;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_model.h"
+
 #include "generator/generation_input.h"
 #include "generator/textbook_folder.h"
 
@@ -12,8 +14,8 @@ namespace quarbel {
 // way to the first page), author.html, the menu and search data and the look's own files.
 // A Word page's table of contents goes into the menu, as in the classic look. A page that
 // is not there throws Error, as the classic menu does.
-void WriteModernTextbook(const GenerationInput& input, TextbookFolder& folder,
-                         const std::string& styleSafeName, int pages);
+void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEntry>& book,
+                         TextbookFolder& folder, const std::string& styleSafeName, int pages);
 
 // The course's title as the modern pages show it: the discipline of the title page, or
 // "Електронний посібник". Windows-1251 plain text.

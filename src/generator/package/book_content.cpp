@@ -27,18 +27,18 @@ void Prune(std::vector<MenuEntry>& entries) {
 
 } // namespace
 
-std::vector<BookNode> CollectBookNodes(const GenerationInput& input, const TextbookFolder& folder,
-                                       bool readPages) {
+std::vector<BookNode> CollectBookNodes(const GenerationInput& input,
+                                       const std::vector<BookEntry>& book,
+                                       const TextbookFolder& folder, bool readPages) {
   std::vector<BookNode> nodes;
-  int page = 0;
-  for (const OutlineNode& outline : input.outline) {
+  for (const BookEntry& entry : book) {
     BookNode node;
-    node.level = outline.depth;
-    node.title = PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(MenuTitle(outline.text))));
-    if (IsDocumentText(outline.text)) {
-      node.page = PageName(++page);
-      node.documentPath = PathFromNodeText(outline.text);
-      node.kind = PageKindOf(node.documentPath);
+    node.level = entry.depth;
+    node.title = PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle)));
+    if (entry.IsPage()) {
+      node.page = entry.pageName;
+      node.documentPath = entry.document;
+      node.kind = entry.kind;
       if (node.kind == PageKind::Word) {
         if (readPages) {
           std::string text = folder.ReadText(node.page, input.encoding);
@@ -48,13 +48,18 @@ std::vector<BookNode> CollectBookNodes(const GenerationInput& input, const Textb
           node.style = Utf8FromCp1251(parts.style);
           node.body = Utf8FromCp1251(parts.body);
         }
-      } else if (node.kind != PageKind::Unlisted) {
-        node.copy = "other/" + Utf8FromCp1251(MakeSafeFileName(node.documentPath));
+      } else if (!entry.copyName.empty()) {
+        node.copy = "other/" + Utf8FromCp1251(entry.copyName);
       }
     }
     nodes.push_back(std::move(node));
   }
   return nodes;
+}
+
+std::vector<BookNode> CollectBookNodes(const GenerationInput& input, const TextbookFolder& folder,
+                                       bool readPages) {
+  return CollectBookNodes(input, BookEntriesOf(input.outline), folder, readPages);
 }
 
 std::vector<MenuEntry> PageTree(const std::vector<BookNode>& nodes, bool contents) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/book_entries.h"
+#include "book/book_model.h"
 #include "book/page_kind.h"
 #include "generator/generation_input.h"
 #include "generator/textbook_folder.h"
@@ -29,6 +30,10 @@ struct BookNode {
 // The course's nodes. With `readPages`, every Word page is read as the walk wrote it into
 // `folder` (before the look's writer changes it); a page that is not there throws Error.
 // Without, the nodes hold titles and page names only.
+std::vector<BookNode> CollectBookNodes(const GenerationInput& input,
+                                       const std::vector<BookEntry>& book,
+                                       const TextbookFolder& folder, bool readPages);
+// The same for the input's outline.
 std::vector<BookNode> CollectBookNodes(const GenerationInput& input, const TextbookFolder& folder,
                                        bool readPages);
 

@@ -24,6 +24,7 @@ all: build
 
 deps:
 	bash scripts/install-deps.sh
+	bash scripts/install-test-clients.sh
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja

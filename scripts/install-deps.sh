@@ -28,8 +28,9 @@ packages=(
   # the Debian package and its checks (make package, the DebianPackage test)
   dpkg-dev lintian desktop-file-utils appstream shared-mime-info file gzip man-db bsdextrautils
   librsvg2-bin python3
-  # a browser that draws MathML, for the checks of what a student's browser shows
-  chromium
+  # a browser that draws MathML, for the checks of what a student's browser shows; Node.js
+  # and npm for the test-side clients of scripts/install-test-clients.sh
+  chromium nodejs
 )
 
 missing=()

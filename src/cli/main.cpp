@@ -42,6 +42,8 @@ const char* const kUsage =
     "  --package scorm|epub        ще й пакет поряд із папкою: ПАПКА_ПОСІБНИКА.zip (SCORM 1.2\n"
     "                              для навчальної платформи, як-от Moodle) або\n"
     "                              ПАПКА_ПОСІБНИКА.epub (EPUB 3 для програм читання)\n"
+    "  --questions ФАЙЛ.gift       ще й питання для самоконтролю з документів Word у форматі\n"
+    "                              GIFT для банку питань Moodle\n"
     "  --style ФАЙЛ.css            файл стилю (типово Styles/Default.css папки програми)\n"
     "  --default-style             стиль за замовчуванням із трьома кольорами замість файлу стилю\n"
     "  --menu-color RRGGBB         фон меню (типово f2ffbf); можна й #RRGGBB\n"
@@ -214,6 +216,8 @@ int Run(int argc, char** argv) {
       if (!package)
         throw UsageError{"--package: очікується scorm або epub"};
       input.package = *package;
+    } else if (arg == "--questions") {
+      input.questionsFile = fs::absolute(value());
     } else if (arg == "--style") {
       input.styleFile = Text1251(fs::absolute(value()).string(), "Шлях до файлу стилю");
     } else if (arg == "--default-style") {
@@ -295,6 +299,8 @@ int Run(int argc, char** argv) {
   std::cout << (output / "index.html").string() << "\n";
   if (input.package != TextbookPackage::None)
     std::cout << PackageFileOf(output, input.package).string() << "\n";
+  if (!input.questionsFile.empty())
+    std::cout << input.questionsFile.string() << "\n";
   return 0;
 }
 

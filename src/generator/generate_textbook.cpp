@@ -1,11 +1,15 @@
 #include "generator/generate_textbook.h"
 
 #include "book/page_names.h"
+#include "generator/gift_questions.h"
+#include "generator/html_plain_text.h"
+#include "generator/html_text.h"
 #include "generator/menu_page.h"
 #include "generator/modern_textbook.h"
 #include "generator/navigation.h"
 #include "generator/page_notes.h"
 #include "generator/page_pictures.h"
+#include "generator/page_questions.h"
 #include "generator/style_sheets.h"
 #include "generator/title_page.h"
 #include "generator/word_page.h"
@@ -117,6 +121,12 @@ public:
       }
       for (std::string& note : PageNotes(html, path))
         notes_.push_back(std::move(note));
+      if (!input_.questionsFile.empty()) {
+        PageQuestions found = RecognizeQuestions(html);
+        for (const std::string& note : found.notes)
+          notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
+        questions_.push_back({Utf8FromCp1251(path), std::move(found.questions)});
+      }
       lines = SplitLines(html);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
@@ -133,6 +143,7 @@ public:
   const std::string& styleSafeName() const { return styleSafeName_; }
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
+  std::vector<DocumentQuestions>& questions() { return questions_; }
   // The document a page of the walk was made from; empty for any other file.
   std::string DocumentOfPage(const std::string& name) const {
     const auto found = pageDocuments_.find(name);
@@ -173,6 +184,7 @@ private:
   std::string documentError_;
   std::vector<std::string> notes_;
   std::map<std::string, std::string> pageDocuments_; // page name -> document
+  std::vector<DocumentQuestions> questions_;         // when the input asks for them
 };
 
 // A word processor that passes every call to one of the caller's.
@@ -295,6 +307,17 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   } catch (const Error& error) {
     const std::string document = walk.DocumentOfPage(failing);
     throw Error(document.empty() ? error.text() : DocumentFailure(document, error.text()));
+  }
+  if (!input.questionsFile.empty()) {
+    // Titled by their documents' titles in the course.
+    size_t next = 0;
+    for (const BookEntry& entry : entries) {
+      if (entry.kind != PageKind::Word || !entry.IsPage() || next >= walk.questions().size())
+        continue;
+      walk.questions()[next++].title =
+          PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle)));
+    }
+    ReplaceFileBytes(input.questionsFile, GiftOf(walk.questions()));
   }
   progress.SetPosition(++position);
   if (notes) {

@@ -35,6 +35,9 @@ struct GenerationInput {
   TextbookLayout layout = TextbookLayout::Classic;
   // A package made besides the folder, from the same conversion (see PackageFileOf).
   TextbookPackage package = TextbookPackage::None;
+  // Where the course's self-check questions go in GIFT for Moodle's question bank; empty for
+  // nowhere.
+  std::filesystem::path questionsFile;
 };
 
 // Where a conversion tells how far it is; also its chance to keep the window alive.

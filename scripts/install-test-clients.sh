@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the clients others wrote that the tests check the program's outputs with, from the
+# npm registry, pinned to exact versions, into the build folder:
+#   gift-pegjs   reads the GIFT file of the course's questions back, as Moodle's format is
+#                parsed by someone else's code
+# Cheap to call every time: when every client is there at its version it does nothing.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dest="$root/build/test-clients"
+clients=("gift-pegjs@1.0.2")
+
+missing=()
+for client in "${clients[@]}"; do
+  name=${client%@*}
+  version=${client##*@}
+  manifest="$dest/node_modules/$name/package.json"
+  if [ ! -f "$manifest" ] || ! grep -q "\"version\": \"$version\"" "$manifest"; then
+    missing+=("$client")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing test clients: ${missing[*]}"
+mkdir -p "$dest"
+npm install --prefix "$dest" --no-audit --no-fund --no-save --silent "${missing[@]}"

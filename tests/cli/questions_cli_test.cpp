@@ -1,0 +1,108 @@
+// The course's self-check questions, written in Word as teachers write them, exported by
+// quarbel-convert for Moodle's question bank and read back by a GIFT parser someone else wrote.
+#include "structure/structure_file.h"
+#include "support/test_support.h"
+#include "support/zip_reading.h"
+#include "support/zip_writer.h"
+#include "text/file_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+
+namespace quarbel {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+std::string Para(const std::string& runs) {
+  return "<w:p>" + runs + "</w:p>";
+}
+std::string Run(const std::string& text, bool bold = false) {
+  return std::string("<w:r>") + (bold ? "<w:rPr><w:b/></w:rPr>" : "") +
+         "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+// A lecture that ends with questions in every way the reader knows.
+std::string LectureWithQuestions() {
+  std::string body = Para(Run("Перший закон Ньютона: тіло зберігає стан спокою.")) +
+                     Para(Run("Питання для самоконтролю")) + Para(Run("1. Одиниця сили в СІ:")) +
+                     Para(Run("а) ") + Run("Ньютон", true)) + Para(Run("б) Джоуль")) +
+                     Para(Run("в) Ват")) + Para(Run("2. Векторні величини:")) +
+                     Para(Run("а) сила")) + Para(Run("б) маса")) + Para(Run("в) швидкість")) +
+                     Para(Run("Правильна відповідь: а, в")) +
+                     Para(Run("3. Тіло без дії сил рухається рівномірно.")) + Para(Run("а) Так")) +
+                     Para(Run("б) Ні")) + Para(Run("Відповідь: а")) +
+                     Para(Run("4. Одиниця маси в СІ?")) + Para(Run("Відповідь: кілограм; кг")) +
+                     Para(Run("5. Що важче: {кілограм} заліза чи = вати?")) +
+                     Para(Run("+а) однаково")) + Para(Run("б) залізо"));
+  const std::string w = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+  const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  return ZipArchive(
+      {{"[Content_Types].xml",
+        "<?xml version=\"1.0\"?><Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
+        "Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
+        "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+        "PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
+       {"_rels/.rels",
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
+        "Id=\"rId1\" Type=\"" +
+            rel + "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+       {"word/document.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"" +
+                                 w + "\"><w:body>" + body + "</w:body></w:document>"}});
+}
+
+TEST(QuestionsCli, TheQuestionsOfWordPagesGoToMoodlesQuestionBank) {
+  TempDir dir;
+  WriteBytes(dir / "Закони Ньютона.docx", LectureWithQuestions());
+  WriteBytes(dir / "Схема.pdf", "%PDF-1.4");
+  WriteStructureFile(
+      dir / "course.QCT",
+      {{0, W("Закони Ньютона [ ") + W((dir / "Закони Ньютона.docx").string()) + " ]"},
+       {0, W("Схема [ ") + W((dir / "Схема.pdf").string()) + " ]"}});
+  const std::string command = "XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
+                              QUARBEL_PROGRAM_DIR "/quarbel-convert' --questions '" +
+                              (dir / "questions.gift").string() + "' '" +
+                              (dir / "course.QCT").string() + "' '" + (dir / "book").string() +
+                              "' >/dev/null 2>'" + (dir / "err.txt").string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFileBytes(dir / "err.txt");
+
+  // Read back by gift-pegjs: the same questions, options and keys, and no error.
+  const std::string script =
+      "const gift = require('gift-pegjs');"
+      "const fs = require('fs');"
+      "const out = [];"
+      "for (const q of gift.parse(fs.readFileSync(process.argv[2], 'utf8'))) {"
+      "  if (q.type === 'Category') { out.push('category ' + q.title); continue; }"
+      "  let line = q.type + ' ' + q.title + ' ' + q.stem.text + ' |';"
+      "  if (q.type === 'MC') for (const c of q.choices)"
+      "    line += ' ' + c.text.text + (c.isCorrect ? '*' : '') + (c.weight !== null ? '(' + "
+      "c.weight + ')' : '');"
+      "  if (q.type === 'TF') line += ' ' + q.isTrue;"
+      "  if (q.type === 'Short') for (const c of q.choices) line += ' ' + c.text.text;"
+      "  out.push(line);"
+      "}"
+      "console.log(out.join('\\n'));";
+  WriteBytes(dir / "read.js", script);
+  const CommandResult read =
+      RunShell("NODE_PATH='" QUARBEL_BUILD_DIR "/test-clients/node_modules' node '" +
+               (dir / "read.js").string() + "' '" + (dir / "questions.gift").string() + "' 2>&1");
+  ASSERT_EQ(read.code, 0) << read.output << ReadFileBytes(dir / "questions.gift");
+  EXPECT_EQ(read.output, "category Закони Ньютона\n"
+                         "MC 1.1 Одиниця сили в СІ: | Ньютон* Джоуль Ват\n"
+                         "MC 1.2 Векторні величини: | сила(50) маса(-100) швидкість(50)\n"
+                         "TF 1.3 Тіло без дії сил рухається рівномірно. | true\n"
+                         "Short 1.4 Одиниця маси в СІ? | кілограм кг\n"
+                         "MC 1.5 Що важче: {кілограм} заліза чи = вати? | однаково* залізо\n");
+}
+
+} // namespace
+} // namespace quarbel

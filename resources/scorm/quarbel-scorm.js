@@ -1,8 +1,11 @@
 // The textbook in a SCORM 1.2 platform. scorm.html shows the textbook in a frame and this
 // script reports to the platform: the student's status ("incomplete" until every page of the
-// textbook has been opened, then "completed"), the page last opened (so the next visit
-// starts there) and the pages opened so far. Without a platform the textbook is shown as it
-// is and nothing is reported.
+// textbook has been opened, then "completed"), the score (the share of the pages opened, so a
+// gradebook that takes the score shows reading progress instead of 0), the page last opened
+// (so the next visit starts there), the pages opened so far and, at the end, the session's
+// time. Every change is committed at once; the session ends when the page is hidden for good
+// (pagehide), which phones fire where they never fire beforeunload. Without a platform the
+// textbook is shown as it is and nothing is reported.
 (function () {
   'use strict';
 
@@ -11,6 +14,7 @@
   var finished = false;
   var status = '';
   var opened = [];
+  var began = Date.now();
 
   // The platform's API object: in this window or one of its parents, else in the window
   // that opened this one or one of its parents. A window of another origin is passed over.
@@ -112,12 +116,36 @@
     }
   }
 
+  // The share of the pages opened, in whole per cent.
+  function score() {
+    if (course.pages.length === 0) return 0;
+    var count = 0;
+    for (var i = 0; i < opened.length; i++) if (opened[i]) count++;
+    return Math.round(100 * count / course.pages.length);
+  }
+
+  // A time span as SCORM 1.2 writes it: HHHH:MM:SS.SS.
+  function timespan(milliseconds) {
+    var hundredths = Math.floor(milliseconds / 10);
+    var pad = function (value, width) {
+      var text = String(value);
+      while (text.length < width) text = '0' + text;
+      return text;
+    };
+    var hours = Math.min(Math.floor(hundredths / 360000), 9999);
+    var minutes = Math.floor(hundredths / 6000) % 60;
+    var seconds = Math.floor(hundredths / 100) % 60;
+    return pad(hours, 4) + ':' + pad(minutes, 2) + ':' + pad(seconds, 2) + '.' +
+           pad(hundredths % 100, 2);
+  }
+
   function pageOpened(name) {
     var index = course.pages.indexOf(name);
     if (!api || finished || index < 0) return;
     opened[index] = true;
     set('cmi.core.lesson_location', name);
     set('cmi.suspend_data', writeOpened());
+    set('cmi.core.score.raw', String(score()));
     if (status !== 'completed' && opened.indexOf(false) < 0) {
       status = 'completed';
       set('cmi.core.lesson_status', status);
@@ -128,6 +156,7 @@
   function finish() {
     if (!api || finished) return;
     if (status !== 'completed') set('cmi.core.exit', 'suspend');
+    set('cmi.core.session_time', timespan(Date.now() - began));
     commit();
     finished = true;
     try {
@@ -157,6 +186,9 @@
           set('cmi.core.lesson_status', status);
         }
         opened = readOpened(get('cmi.suspend_data'));
+        set('cmi.core.score.min', '0');
+        set('cmi.core.score.max', '100');
+        set('cmi.core.score.raw', String(score()));
         var location = get('cmi.core.lesson_location');
         if (course.pages.indexOf(location) >= 0) resume = location;
         commit();
@@ -193,8 +225,12 @@
     if (!course.frame) resume = '';
   }
 
+  // Hidden (another tab, the phone's home screen): what there is, is committed; the session
+  // ends with the page itself.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && api && !finished) commit();
+  });
   window.addEventListener('pagehide', finish);
-  window.addEventListener('beforeunload', finish);
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
   else start();
 })();

@@ -9,6 +9,7 @@
 #include "support/zip_reading.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest/QtTest>
@@ -159,13 +160,27 @@ private:
     QVERIFY(calls.contains("LMSCommit()"));
     QCOMPARE(Stored("cmi.core.lesson_status"), QString("incomplete"));
 
+    // The score is the share of the pages opened, out of 100, so that a gradebook taking the
+    // score shows the reading.
+    QCOMPARE(Stored("cmi.core.score.min"), QString("0"));
+    QCOMPARE(Stored("cmi.core.score.max"), QString("100"));
+    QCOMPARE(Stored("cmi.core.score.raw"), QString("33"));
+
     // The student turns to the second page and leaves.
     Open("page2.html");
     QCOMPARE(Stored("cmi.core.lesson_status"), QString("incomplete"));
+    QCOMPARE(Stored("cmi.core.score.raw"), QString("67"));
     Js("leave()");
     QTRY_VERIFY_WITH_TIMEOUT(Calls().contains("LMSFinish()"), 10000);
     calls = Calls();
     QCOMPARE(calls.last(), QString("LMSFinish()"));
+    // The session's time, in SCORM 1.2's form, before the finish.
+    QVERIFY2(QRegularExpression("^[0-9]{4}:[0-5][0-9]:[0-5][0-9]\\.[0-9]{2}$")
+                 .match(Stored("cmi.core.session_time"))
+                 .hasMatch(),
+             qPrintable(Stored("cmi.core.session_time")));
+    QVERIFY(calls.indexOf(QRegularExpression("^LMSSetValue\\(cmi.core.session_time, .*")) <
+            calls.indexOf("LMSFinish()"));
     QVERIFY(calls.contains("LMSSetValue(cmi.core.exit, suspend)"));
     QCOMPARE(calls.count("LMSInitialize()"), 1);
     QCOMPARE(calls.count("LMSFinish()"), 1);
@@ -180,6 +195,7 @@ private:
     QVERIFY(!Calls().contains("LMSSetValue(cmi.core.lesson_status, incomplete)"));
     Open("page3.html");
     QTRY_COMPARE_WITH_TIMEOUT(Stored("cmi.core.lesson_status"), QString("completed"), 10000);
+    QCOMPARE(Stored("cmi.core.score.raw"), QString("100"));
     QVERIFY(Calls().contains("LMSSetValue(cmi.core.lesson_status, completed)"));
     // Going back does not undo it.
     Open("page2.html");

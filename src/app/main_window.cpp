@@ -278,6 +278,11 @@ QWidget* MainWindow::BuildToolPager() {
         ->setObjectName(prefix + "EpubItem");
   };
   packageItems(saveMenu_, "Save");
+  saveMenu_->addSeparator();
+  saveMenu_
+      ->addAction(QStringLiteral("Експортувати питання для Moodle (GIFT) . . ."), this,
+                  &MainWindow::ExportQuestionsClicked)
+      ->setObjectName("QuestionsItem");
   save->setMenu(saveMenu_);
   save->setPopupMode(QToolButton::InstantPopup);
   QToolButton* editor =
@@ -688,9 +693,21 @@ void MainWindow::ConvertClicked() {
   Convert(TextbookPackage::None);
 }
 
-void MainWindow::Convert(TextbookPackage package) {
-  Run([this, package] {
+void MainWindow::ExportQuestionsClicked() {
+  // The questions come out of the pages a conversion makes: the chosen file, then the
+  // conversion as always.
+  std::optional<std::filesystem::path> file;
+  Run([this, &file] {
+    file = prompts_->ChooseSaveFile(Cp1251FromUtf8("Питання для Moodle (GIFT) (*.gift)"), "gift");
+  });
+  if (file && !file->empty())
+    Convert(TextbookPackage::None, *file);
+}
+
+void MainWindow::Convert(TextbookPackage package, std::filesystem::path questions) {
+  Run([this, package, questions] {
     GenerationInput input;
+    input.questionsFile = questions;
     input.outline = tree_.ToOutline();
     input.programFolder = folders_.data;
     input.encoding = parametersBox_->Encoding();

@@ -124,7 +124,9 @@ public:
   void DownButtonClick();
   void ConvertClicked(); // convert
   // Converts, and makes the package beside the textbook's folder unless `package` is None.
-  void Convert(TextbookPackage package);
+  // `questions`: where the course's self-check questions go in GIFT; empty for nowhere.
+  void Convert(TextbookPackage package, std::filesystem::path questions = {});
+  void ExportQuestionsClicked();
   void ParametersButtonClick();
   void StylesButtonClick();
   void EditorButtonClicked();

@@ -460,6 +460,15 @@ private slots:
     }
     // The plain conversion makes no package.
     QVERIFY(!fs::exists(*dir / "modern.zip") && !fs::exists(*dir / "modern.epub"));
+
+    // The questions for Moodle's question bank: a GIFT file, beside a conversion.
+    auto* questions = box->findChild<QMenu*>("SaveMenu")->findChild<QAction*>("QuestionsItem");
+    QVERIFY(questions);
+    prompts->files = {*dir / "questions.gift"};
+    prompts->folders = {*dir / "with questions"};
+    questions->trigger();
+    QVERIFY(fs::exists(*dir / "with questions" / "index.html"));
+    QVERIFY(ReadFileBytes(*dir / "questions.gift").find("// ") == 0);
   }
 
   void theFolderChooserMakesANewFolderTypedIntoIt() {

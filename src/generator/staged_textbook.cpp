@@ -192,8 +192,9 @@ void MakeFoldersFor(const fs::path& target, const fs::path& relative) {
   }
 }
 
-// True when every file in `target` (at any depth) is one the earlier conversion made: the
-// folder may be exchanged for the new textbook whole, with nothing of the teacher's in it.
+// True when every file in `target` (at any depth) is one the earlier conversion made, as its
+// list stamps it: the folder may be exchanged for the new textbook whole, with nothing of the
+// teacher's in it.
 bool HoldsOnlyTextbookFiles(const fs::path& target, const FileList& earlier) {
   // The textbook's folders are those that hold its files; any other folder is the teacher's.
   std::set<fs::path> folders;
@@ -207,9 +208,17 @@ bool HoldsOnlyTextbookFiles(const fs::path& target, const FileList& earlier) {
     const fs::path relative = it->path().lexically_relative(target);
     if (error || fs::is_symlink(status))
       return false;
-    if (fs::is_directory(status)
-            ? !folders.count(relative)
-            : relative != StagedTextbook::kFileList && !earlier.count(relative))
+    if (fs::is_directory(status)) {
+      if (!folders.count(relative))
+        return false;
+      continue;
+    }
+    if (relative == StagedTextbook::kFileList)
+      continue;
+    // Only a file the list stamps, and that is still as that conversion left it, is the
+    // textbook's beyond doubt; an older list without stamps proves nothing.
+    const auto listed = earlier.find(relative);
+    if (listed == earlier.end() || !listed->second || StampOf(it->path()) != listed->second)
       return false;
   }
   return !error;

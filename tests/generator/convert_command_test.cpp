@@ -329,6 +329,18 @@ TEST_F(ConvertTest, TheListOfTheTextbooksFilesNeverCostsTheTeacherAFile) {
   ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_EQ(ReadFileBytes(folder / "my"), "the teacher's notes");
 
+  // An older list (without stamps) that names every file of the folder, the teacher's too,
+  // as the line break once made it: the folder is not taken for a textbook alone.
+  std::string everything = "Quarbel Vorizareda textbook files 1\n";
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && entry.path().filename() != ".quarbel-vorizareda-files")
+      everything += entry.path().lexically_relative(folder).string() + "\n";
+  ASSERT_NE(everything.find("\nmy\n"), std::string::npos);
+  WriteBytes(folder / ".quarbel-vorizareda-files", everything);
+  prompts.folders = {folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(ReadFileBytes(folder / "my"), "the teacher's notes");
+
   // Lists that name the teacher's files: an older list without stamps, a list whose stamp is
   // not the file's, a list naming a file outside. None of them costs a file.
   WriteBytes(out / "outside", "kept");

@@ -160,7 +160,9 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
     folder.Prepare();
     std::vector<BookNode> nodes;
     const bool packaged = input.package != TextbookPackage::None;
-    result = GenerateTextbook(input, folder, word, progress, packaged ? &nodes : nullptr, &notes);
+    std::string gift;
+    result =
+        GenerateTextbook(input, folder, word, progress, packaged ? &nodes : nullptr, &notes, &gift);
     if (result == GenerationResult::Done) {
       // Every way packaging can fail comes before the textbook's folder is touched, and the
       // package takes the old one's place only once the folder holds the new textbook.
@@ -171,6 +173,9 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
       staged->Commit(folder.copies());
       if (package)
         package->Commit();
+      // The questions for Moodle's question bank go out with the textbook, not before it.
+      if (!input.questionsFile.empty())
+        ReplaceFileBytes(input.questionsFile, gift);
     }
   } catch (const std::exception& failure) {
     std::string cause = ErrorTextOf(failure);

@@ -231,7 +231,8 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
 
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,
                                   const WordPageOptions& word, ProgressSink& progress,
-                                  std::vector<BookNode>* book, std::vector<std::string>* notes) {
+                                  std::vector<BookNode>* book, std::vector<std::string>* notes,
+                                  std::string* gift) {
   WordPageOptions options = word;
   if (options.scratch.empty())
     options.scratch = folder.path().string() + "-scratch";
@@ -317,7 +318,11 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
       walk.questions()[next++].title =
           PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle)));
     }
-    ReplaceFileBytes(input.questionsFile, GiftOf(walk.questions()));
+    const std::string text = GiftOf(walk.questions());
+    if (gift)
+      *gift = text;
+    else
+      ReplaceFileBytes(input.questionsFile, text);
   }
   progress.SetPosition(++position);
   if (notes) {

@@ -22,11 +22,14 @@ enum class GenerationResult { Done, WordProcessorMissing };
 // page cache); the textbook is the same for any number of helpers. With `book`, the course's
 // pages as the walk made them are kept there for a package, before the look's writer turns
 // them into the textbook's pages. With `notes`, what the Word pages could not carry
-// (PageNotes) is listed there for the teacher.
+// (PageNotes) is listed there for the teacher. With `gift` and the input's questionsFile, the
+// course's self-check questions in GIFT are left there, for the caller to write once the
+// textbook is in place.
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,
                                   const WordPageOptions& word, ProgressSink& progress,
                                   std::vector<BookNode>* book = nullptr,
-                                  std::vector<std::string>* notes = nullptr);
+                                  std::vector<std::string>* notes = nullptr,
+                                  std::string* gift = nullptr);
 
 // One word processor of the caller's, the documents one after another, no page cache.
 GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& folder,

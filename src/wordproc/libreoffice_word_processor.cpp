@@ -34,10 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Error Failure(const char* utf8, const std::filesystem::path& path) {
-  return Error(Cp1251FromUtf8(utf8) + " \"" + PathForMessage(path) + "\"");
-}
-
 } // namespace
 
 size_t DefaultHelperMemoryLimitMB() {

@@ -71,7 +71,7 @@ public:
   bool Page(const BookEntry& entry) {
     const std::string& path = entry.document;
     try {
-      return MakePage(path, entry.page);
+      return MakePage(entry);
     } catch (const Error& error) {
       documentError_ = DocumentFailure(path, error.text());
       throw;
@@ -84,9 +84,11 @@ public:
     }
   }
 
-  bool MakePage(const std::string& path, int page) {
-    const PageKind kind = PageKindOf(path);
-    const std::string pageName = PageName(page);
+  bool MakePage(const BookEntry& entry) {
+    const std::string& path = entry.document;
+    const int page = entry.page;
+    const PageKind kind = entry.kind;
+    const std::string& pageName = entry.pageName;
     pageDocuments_[pageName] = path;
     Lines lines;
     if (kind == PageKind::Word) {
@@ -125,7 +127,9 @@ public:
         PageQuestions found = RecognizeQuestions(html);
         for (const std::string& note : found.notes)
           notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
-        questions_.push_back({Utf8FromCp1251(path), std::move(found.questions)});
+        // Under the document's title in the course.
+        questions_.push_back({PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle))),
+                              std::move(found.questions)});
       }
       lines = SplitLines(html);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
@@ -143,7 +147,7 @@ public:
   const std::string& styleSafeName() const { return styleSafeName_; }
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
-  std::vector<DocumentQuestions>& questions() { return questions_; }
+  const std::vector<DocumentQuestions>& questions() const { return questions_; }
   // The document a page of the walk was made from; empty for any other file.
   std::string DocumentOfPage(const std::string& name) const {
     const auto found = pageDocuments_.find(name);
@@ -204,16 +208,16 @@ private:
 
 } // namespace
 
-std::vector<std::filesystem::path> WordDocumentsOf(const Outline& outline) {
+std::vector<std::filesystem::path> WordDocumentsOf(const std::vector<BookEntry>& book) {
   std::vector<std::filesystem::path> documents;
-  for (const OutlineNode& node : outline) {
-    if (!IsDocumentText(node.text))
-      continue;
-    const std::string path = PathFromNodeText(node.text);
-    if (PageKindOf(path) == PageKind::Word)
-      documents.push_back(FsPath(path));
-  }
+  for (const BookEntry& entry : book)
+    if (entry.IsPage() && entry.kind == PageKind::Word)
+      documents.push_back(FsPath(entry.document));
   return documents;
+}
+
+std::vector<std::filesystem::path> WordDocumentsOf(const Outline& outline) {
+  return WordDocumentsOf(BookEntriesOf(outline));
 }
 
 std::function<std::unique_ptr<WordProcessor>()> BorrowWordProcessor(WordProcessor& word) {
@@ -239,7 +243,9 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   // The page cache only saves time: one that cannot be used now is left out, and the teacher
   // hears of it once.
   std::optional<std::string> cacheNote;
-  const std::vector<std::filesystem::path> wordDocuments = WordDocumentsOf(input.outline);
+  // The course as a book, computed once for the walk and every writer.
+  const std::vector<BookEntry> entries = BookEntriesOf(input.outline);
+  const std::vector<std::filesystem::path> wordDocuments = WordDocumentsOf(entries);
   if (options.cache && !wordDocuments.empty()) {
     if (const std::optional<std::string> reason = options.cache->Unusable()) {
       cacheNote = Cp1251FromUtf8("Кеш сторінок недоступний: \"") +
@@ -249,8 +255,6 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     }
   }
   WordPages wordPages(options, wordDocuments);
-  // The course as a book, computed once for the walk and every writer.
-  const std::vector<BookEntry> entries = BookEntriesOf(input.outline);
   Walk walk(input, folder, wordPages, progress);
   // Every text of the textbook is shaped in memory and written once, at the end.
   folder.HoldTexts();
@@ -310,14 +314,6 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
     throw Error(document.empty() ? error.text() : DocumentFailure(document, error.text()));
   }
   if (!input.questionsFile.empty()) {
-    // Titled by their documents' titles in the course.
-    size_t next = 0;
-    for (const BookEntry& entry : entries) {
-      if (entry.kind != PageKind::Word || !entry.IsPage() || next >= walk.questions().size())
-        continue;
-      walk.questions()[next++].title =
-          PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle)));
-    }
     const std::string text = GiftOf(walk.questions());
     if (gift)
       *gift = text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/book_model.h"
+
 #include "generator/generation_input.h"
 #include "generator/package/book_content.h"
 #include "generator/textbook_folder.h"
@@ -37,6 +39,7 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
 
 // The Word documents of a course, in course order.
 std::vector<std::filesystem::path> WordDocumentsOf(const Outline& outline);
+std::vector<std::filesystem::path> WordDocumentsOf(const std::vector<BookEntry>& book);
 
 // A factory for WordPageOptions that hands out the caller's own word processor (once at a
 // time); the caller keeps it.

@@ -48,11 +48,7 @@ void Collect(xmlNode* node, std::string& out) {
 std::string PlainTextOfHtml(std::string_view utf8Html) {
   if (utf8Html.empty())
     return {};
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
-      htmlReadMemory(utf8Html.data(), static_cast<int>(utf8Html.size()), nullptr, "UTF-8",
-                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                         HTML_PARSE_NONET),
-      xmlFreeDoc);
+  const html::Document document = html::ParseHtml(utf8Html);
   if (!document)
     return {};
   std::string text;

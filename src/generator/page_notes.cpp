@@ -52,11 +52,7 @@ void Look(xmlNode* node, Findings& found) {
 
 std::vector<std::string> PageNotes(const std::string& page1251, const std::string& documentPath) {
   const std::string utf8 = Utf8FromCp1251(page1251);
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
-      htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                         HTML_PARSE_NONET),
-      xmlFreeDoc);
+  const html::Document document = html::ParseHtml(utf8);
   Findings found;
   if (document)
     Look(xmlDocGetRootElement(document.get()), found);

@@ -291,11 +291,7 @@ std::optional<Question> Finish(const Draft& draft, std::string& reason) {
 PageQuestions RecognizeQuestions(const std::string& page1251) {
   PageQuestions result;
   const std::string utf8 = Utf8FromCp1251(page1251);
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
-      htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
-                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                         HTML_PARSE_NONET),
-      xmlFreeDoc);
+  const html::Document document = html::ParseHtml(utf8);
   if (!document)
     return result;
   std::vector<Block> blocks;

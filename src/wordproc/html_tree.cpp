@@ -1,6 +1,15 @@
 #include "wordproc/html_tree.h"
 
+#include <libxml/HTMLparser.h>
+
 namespace quarbel::html {
+
+Document ParseHtml(std::string_view utf8) {
+  return Document(htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8",
+                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                     HTML_PARSE_NONET),
+                  xmlFreeDoc);
+}
 
 std::string_view NameOf(const xmlNode* node) {
   return node && node->name ? reinterpret_cast<const char*>(node->name) : "";

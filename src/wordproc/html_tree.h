@@ -4,10 +4,16 @@
 
 #include <libxml/tree.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace quarbel::html {
+
+// A page parsed by libxml2's HTML parser as every reader of pages here parses one: whatever
+// can be read of damaged markup, no messages, no network. Null when nothing could be read.
+using Document = std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)>;
+Document ParseHtml(std::string_view utf8);
 
 std::string_view NameOf(const xmlNode* node);
 bool IsElement(const xmlNode* node, std::string_view name);

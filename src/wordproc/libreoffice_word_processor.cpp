@@ -263,13 +263,14 @@ void LibreOfficeWordProcessor::saveAsWebPage(const std::filesystem::path& page) 
   // LibreOffice leaves out a picture it cannot write (a full disk, a size limit) and says
   // nothing: a package's pictures missing from the page, with one of those causes at hand,
   // fail the document.
+  // The cause is looked for first: it takes two system calls, the count opens the document.
   if (!document_.empty()) {
-    size_t shown = 0;
-    for (size_t at = exported.find("<img"); at != std::string::npos;
-         at = exported.find("<img", at + 4))
-      ++shown;
-    if (shown < DocumentPictureCount(document_)) {
-      if (const std::string cause = WriteFailureCause(page.parent_path()); !cause.empty())
+    if (const std::string cause = WriteFailureCause(page.parent_path()); !cause.empty()) {
+      size_t shown = 0;
+      for (size_t at = exported.find("<img"); at != std::string::npos;
+           at = exported.find("<img", at + 4))
+        ++shown;
+      if (shown < DocumentPictureCount(document_))
         throw Error(Cp1251FromUtf8("Не вдалося записати малюнки документа \"") +
                     PathForMessage(document_) + "\": " + cause + ".");
     }

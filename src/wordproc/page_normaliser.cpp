@@ -288,17 +288,11 @@ std::string CssEscape(char32_t codePoint) {
   return buffer;
 }
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 } // namespace
 
 std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>* droppedPictures,
                              const DocumentObjects& objects, const OutlineBookmarks& outline) {
-  std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
-      utf8Html.data(), static_cast<int>(utf8Html.size()), nullptr, "UTF-8",
-      HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET));
+  const Document doc = ParseHtml(utf8Html);
   xmlNode* html = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
   xmlNode* head = ChildElement(html, "head");
   xmlNode* body = ChildElement(html, "body");

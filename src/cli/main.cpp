@@ -1,9 +1,9 @@
 // quarbel-convert: converts a course structure file into an electronic textbook, for
 // scripts and batch use. See Usage() below.
 
+#include "book/generation_input.h"
 #include "generator/conversion_setup.h"
 #include "generator/convert_command.h"
-#include "generator/generation_input.h"
 #include "pictures/colour_text.h"
 #include "pictures/picture_format.h"
 #include "records/record_file.h"

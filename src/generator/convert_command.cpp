@@ -2,13 +2,7 @@
 
 #include "book/page_kind.h"
 #include "generator/generate_textbook.h"
-#include "generator/modern_textbook.h"
-#include "generator/package/epub_book.h"
-#include "generator/package/scorm_package.h"
-#include "generator/package/zip_writer.h"
-#include "generator/page_notes.h"
 #include "generator/staged_textbook.h"
-#include "generator/textbook_folder.h"
 #include "structure/node_text.h"
 #include "text/cp1251.h"
 #include "text/error_text.h"
@@ -16,6 +10,12 @@
 #include "text/paths.h"
 #include "text/replace_all.h"
 #include "text/text_case.h"
+#include "writers/epub/epub_book.h"
+#include "writers/modern/modern_textbook.h"
+#include "writers/package/zip_writer.h"
+#include "writers/page_notes.h"
+#include "writers/scorm/scorm_package.h"
+#include "writers/textbook_folder.h"
 
 #include <memory>
 #include <new>

@@ -2,10 +2,10 @@
 
 #include "book/book_model.h"
 
-#include "generator/generation_input.h"
-#include "generator/package/book_content.h"
-#include "generator/textbook_folder.h"
+#include "book/generation_input.h"
 #include "generator/word_pages.h"
+#include "writers/epub/book_content.h"
+#include "writers/textbook_folder.h"
 
 namespace quarbel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/textbook_folder.h"
+#include "writers/textbook_folder.h"
 
 #include <filesystem>
 #include <set>

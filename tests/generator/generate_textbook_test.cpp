@@ -1,4 +1,5 @@
 #include "generator/generate_textbook.h"
+#include "writers/textbook_text.h"
 
 #include "generator/fake_word_processor.h"
 #include "pictures/builtin_icons.h"

@@ -1,14 +1,14 @@
 // Formulas, pictures and objects of a document as its flat OpenDocument copy shows them, and
 // what the pages and the conversion's notes make of them.
-#include "generator/formula_markup.h"
-#include "xhtml/xhtml_body.h"
-#include "generator/page_notes.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "wordproc/document_objects.h"
 #include "wordproc/drawing_picture.h"
 #include "wordproc/outline_bookmarks.h"
 #include "wordproc/page_normaliser.h"
+#include "writers/formula_markup.h"
+#include "writers/page_notes.h"
+#include "xhtml/xhtml_body.h"
 
 #include <gtest/gtest.h>
 

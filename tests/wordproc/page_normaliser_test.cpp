@@ -1,9 +1,9 @@
 #include "wordproc/page_normaliser.h"
 
-#include "generator/page_notes.h"
 #include "support/test_support.h"
 #include "support/word_fixtures.h"
 #include "wordproc/page_contract.h"
+#include "writers/page_notes.h"
 
 #include <gtest/gtest.h>
 

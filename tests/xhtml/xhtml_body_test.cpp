@@ -1,12 +1,12 @@
 #include "xhtml/xhtml_body.h"
 
-#include "generator/html_plain_text.h"
 #include "pictures/gif_encoder.h"
 #include "support/test_support.h"
 #include "support/zip_writer.h"
 #include "text/cp1251.h"
 #include "text/file_bytes.h"
 #include "wordproc/page_normaliser.h"
+#include "writers/html_plain_text.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

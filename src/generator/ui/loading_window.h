@@ -1,6 +1,6 @@
 #pragma once
 
-#include "generator/generation_input.h"
+#include "book/generation_input.h"
 
 #include <QDialog>
 

@@ -1,6 +1,10 @@
 #include "app/main_window.h"
 
+#include "book/document_kinds.h"
+
 #include "app/about_window.h"
+#include "app/main_commands.h"
+#include "app/record_page_toggle.h"
 #include "editor/editor_window.h"
 #include "generator/convert_command.h"
 #include "generator/generate_textbook.h"
@@ -37,7 +41,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -47,22 +50,6 @@
 
 namespace quarbel {
 namespace {
-
-const char* const kDocumentFilters =
-    "Відео файли (*.MP4 *.mp4);;"
-    "Документи Adobe Reader (*.PDF *.pdf);;"
-    "Документи DjVu (*.DjVu *.djvu *.DJVU);;"
-    "Документи MathCad (*.MCD *.XMCD *.mcd *.xmcd);;"
-    "Документи Microsoft Excel (*.XLS *.XLSX *.xls *.xlsx);;"
-    "Документи Microsoft PowerPoint (*.PPS *.PPT *.PPTX *.pps *.ppt *.pptx);;"
-    "Документи Microsoft Word і OpenDocument (*.DOC *.DOCX *.DOCM *.DOT *.DOTX *.DOTM *.RTF "
-    "*.ODT *.FODT *.doc *.docx *.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt);;"
-    "Файли зображень (*.BMP *.GIF *.JPG *.JPEG *.PNG *.TIF *.TIFF *.bmp *.gif *.jpg *.jpeg *.png "
-    "*.tif *.tiff);;"
-    "Всі підтримувані типи файлів (*.MP4 *.PDF *.DjVu *.MCD *.XMCD *.XLS *.XLSX *.PPS *.PPT *.PPTX "
-    "*.DOC *.DOCX *.DOCM *.DOT *.DOTX *.DOTM *.RTF *.ODT *.FODT *.BMP *.GIF *.JPG *.JPEG *.PNG "
-    "*.TIF *.TIFF *.mp4 *.pdf *.djvu *.mcd *.xmcd *.xls *.xlsx *.pps *.ppt *.pptx *.doc *.docx "
-    "*.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt *.bmp *.gif *.jpg *.jpeg *.png *.tif *.tiff)";
 
 QToolButton* ToolButton(QWidget* parent, const QString& hint, QStyle::StandardPixmap icon,
                         int size = 40) {
@@ -106,6 +93,8 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  actions_ = std::make_unique<MainCommands>(this);
+  ConnectCommands();
   layout->addWidget(BuildToolPager());
   view_ = new StructureView(central, tree_, commands_);
   layout->addWidget(view_, 1);
@@ -150,13 +139,17 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
                                 folders_.shippedStyles);
   titleBox_ = new RecordPageBox(this, TitlePageLayout(), prompts_);
   authorBox_ = new RecordPageBox(this, AuthorPageLayout(), prompts_);
+  const auto run = [this](const std::function<void()>& command) { Run(command); };
+  titleToggle_ =
+      new RecordPageToggle(titleButton_, titleBox_, RecordKind::TitlePage, records_, run);
+  authorToggle_ =
+      new RecordPageToggle(authorButton_, authorBox_, RecordKind::Author, records_, run);
   UseTextEditingMenu(inputBox_->NameEdit());
   UseTextEditingMenu(searchBox_->SearchEdit());
   connect(parametersBox_, &ParametersWindow::movingPanelChanged, movingPanel_,
           &QWidget::setVisible);
 
   BuildPopupMenu();
-  BuildShortcuts();
   commands_.fileUsed = [this](const std::filesystem::path& file) { RememberStructure(file); };
   wordRunning_ = [] { return IsWordRunning(); };
   openFile_ = [](const std::filesystem::path& file) {
@@ -173,63 +166,6 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
-
-namespace {
-
-RecordValue RecordOf(const StoredPage& page) {
-  RecordValue value;
-  value.texts = page.texts;
-  if (!page.pictureBytes.empty())
-    value.picture = RecordPicture{page.pictureBytes, page.extension};
-  value.checked = page.pictureChecked && value.picture.has_value();
-  return value;
-}
-
-void StoreRecord(const RecordValue& value, StoredPage& page) {
-  page.texts = value.texts;
-  page.pictureChecked = value.checked;
-  page.extension = value.picture ? value.picture->extension : std::string();
-  page.pictureBytes = value.picture ? value.picture->bytes : std::string();
-}
-
-} // namespace
-
-void MainWindow::ApplySettings(const ProgramSettings& settings) {
-  ParametersWindow* parameters = ParametersBox();
-  parameters->MovingPanelCheckBox()->setChecked(settings.movingPanel);
-  MovingPanel()->setVisible(settings.movingPanel);
-  parameters->SaveTitleCheckBox()->setChecked(settings.title.save);
-  parameters->SaveAboutCheckBox()->setChecked(settings.author.save);
-  parameters->ApplyInterfaceStyle(QString::fromStdString(settings.style));
-  parameters->SetEncoding(settings.encoding);
-  parameters->SetLayout(settings.layout);
-  TPageBox()->SetValue(RecordOf(settings.title));
-  APageBox()->SetValue(RecordOf(settings.author));
-  titleFilled = !settings.title.texts[University].empty();
-  authorFilled = !settings.author.texts[Surname].empty();
-  SetTitlePageOn(settings.title.toggle);
-  SetAuthorPageOn(settings.author.toggle);
-  if (settings.look)
-    stylesBox_->RestoreLook(*settings.look);
-  recent_ = settings.recentStructures;
-  FillOpenMenu();
-}
-
-ProgramSettings MainWindow::CollectSettings(ProgramSettings settings) const {
-  StoreRecord(titleBox_->Value(), settings.title);
-  StoreRecord(authorBox_->Value(), settings.author);
-  settings.title.toggle = TitlePageOn();
-  settings.author.toggle = AuthorPageOn();
-  settings.movingPanel = parametersBox_->MovingPanelCheckBox()->isChecked();
-  settings.title.save = parametersBox_->SaveTitleCheckBox()->isChecked();
-  settings.author.save = parametersBox_->SaveAboutCheckBox()->isChecked();
-  settings.style = parametersBox_->StylerComboBox()->currentText().toStdString();
-  settings.encoding = parametersBox_->Encoding();
-  settings.layout = parametersBox_->Layout();
-  settings.look = stylesBox_->KeptLook();
-  settings.recentStructures = recent_;
-  return settings;
-}
 
 void MainWindow::SetPageCache(std::unique_ptr<PageCache> cache) {
   pageCache_ = std::move(cache);
@@ -262,27 +198,15 @@ QWidget* MainWindow::BuildToolPager() {
   save->setObjectName("SaveButton");
   saveMenu_ = new QMenu(save);
   saveMenu_->setObjectName("SaveMenu");
-  saveMenu_->addAction(QStringLiteral("Зберегти структуру"), this,
-                       &MainWindow::TreeViewSaveItemClick);
-  saveMenu_->addAction(QStringLiteral("Зберегти структуру як . . ."), this,
-                       &MainWindow::TreeViewSaveAsItemClick);
+  const MainCommands& commands = *actions_;
+  saveMenu_->addAction(commands[MainCommand::SaveStructure]);
+  saveMenu_->addAction(commands[MainCommand::SaveStructureAs]);
   saveMenu_->addSeparator();
-  saveMenu_->addAction(QStringLiteral("Конвертувати . . ."), this, &MainWindow::ConvertClicked)
-      ->setObjectName("ConvertItem");
-  const auto packageItems = [this](QMenu* menu, const QString& prefix) {
-    menu->addAction(QStringLiteral("Конвертувати і зробити пакет SCORM 1.2 (.zip) . . ."), this,
-                    [this] { Convert(TextbookPackage::Scorm); })
-        ->setObjectName(prefix + "ScormItem");
-    menu->addAction(QStringLiteral("Конвертувати і зробити книгу EPUB 3 (.epub) . . ."), this,
-                    [this] { Convert(TextbookPackage::Epub); })
-        ->setObjectName(prefix + "EpubItem");
-  };
-  packageItems(saveMenu_, "Save");
+  saveMenu_->addAction(commands[MainCommand::Convert]);
+  saveMenu_->addAction(commands[MainCommand::ConvertScorm]);
+  saveMenu_->addAction(commands[MainCommand::ConvertEpub]);
   saveMenu_->addSeparator();
-  saveMenu_
-      ->addAction(QStringLiteral("Експортувати питання для Moodle (GIFT) . . ."), this,
-                  &MainWindow::ExportQuestionsClicked)
-      ->setObjectName("QuestionsItem");
+  saveMenu_->addAction(commands[MainCommand::ExportQuestions]);
   save->setMenu(saveMenu_);
   save->setPopupMode(QToolButton::InstantPopup);
   QToolButton* editor =
@@ -299,9 +223,11 @@ QWidget* MainWindow::BuildToolPager() {
   // The arrow beside the button offers the packages for learning platforms and e-readers.
   QMenu* convertMenu = new QMenu(convert);
   convertMenu->setObjectName("ConvertMenu");
-  convertMenu->addAction(QStringLiteral("Конвертувати в папку . . ."), this,
-                         &MainWindow::ConvertClicked);
-  packageItems(convertMenu, "Convert");
+  // The same conversion as the button, worded beside the packages.
+  convertMenu->addAction(QStringLiteral("Конвертувати в папку . . ."),
+                         commands[MainCommand::Convert], &QAction::trigger);
+  convertMenu->addAction(commands[MainCommand::ConvertScorm]);
+  convertMenu->addAction(commands[MainCommand::ConvertEpub]);
   convert->setMenu(convertMenu);
   convert->setPopupMode(QToolButton::MenuButtonPopup);
   row->addWidget(open);
@@ -352,10 +278,6 @@ QWidget* MainWindow::BuildToolPager() {
                                    &MainWindow::SaveAuthorRecordClicked,
                                    &MainWindow::OpenAuthorRecordClicked));
   optionsRow->addWidget(author);
-  for (QToolButton* button : {titleButton_, authorButton_})
-    button->installEventFilter(this);
-  connect(titleButton_, &QToolButton::clicked, this, &MainWindow::TitlePageButtonClicked);
-  connect(authorButton_, &QToolButton::clicked, this, &MainWindow::AuthorPageButtonClicked);
   QGroupBox* parameters = ToolGroup(options, QString(), row);
   QToolButton* parametersButton =
       ToolButton(parameters, QStringLiteral("Параметри"), QStyle::SP_ComputerIcon, 54);
@@ -370,10 +292,8 @@ QWidget* MainWindow::BuildToolPager() {
 
 void MainWindow::FillOpenMenu() {
   openMenu_->clear();
-  openMenu_->addAction(QStringLiteral("Відкрити структуру . . ."), this,
-                       &MainWindow::TreeViewOpenItemClick);
-  openMenu_->addAction(QStringLiteral("Добавити документ . . ."), this,
-                       &MainWindow::OpenButtonClick);
+  openMenu_->addAction((*actions_)[MainCommand::OpenStructure]);
+  openMenu_->addAction((*actions_)[MainCommand::AddDocuments]);
   if (recent_.empty())
     return;
   openMenu_->addSeparator();
@@ -407,29 +327,18 @@ void MainWindow::OpenRecentStructure(const std::string& path) {
 void MainWindow::BuildPopupMenu() {
   popup_ = new QMenu(this);
   popup_->setObjectName("PopupMenu1");
-  popup_->addAction(QStringLiteral("Створити пункт . . ."), this, &MainWindow::AddItemClick);
-  popup_->addAction(QStringLiteral("Створити підпункт . . ."), this,
-                    &MainWindow::AddChildItemClick);
-  popup_->addSeparator();
-  popup_->addAction(QStringLiteral("Відкрити структуру . . ."), this,
-                    &MainWindow::TreeViewOpenItemClick);
-  popup_->addAction(QStringLiteral("Зберегти структуру"), this, &MainWindow::TreeViewSaveItemClick);
-  popup_->addAction(QStringLiteral("Зберегти структуру як . . ."), this,
-                    &MainWindow::TreeViewSaveAsItemClick);
-  popup_->addSeparator();
-  popup_->addAction(QStringLiteral("Добавити документ . . ."), this, &MainWindow::OpenButtonClick);
-  popup_
-      ->addAction(QStringLiteral("Відкрити даний документ . . ."), this, &MainWindow::OpenItemClick)
-      ->setObjectName("OpenItem");
-  popup_->addAction(QStringLiteral("Пошук . . ."), this, &MainWindow::SearchItemClick)
-      ->setObjectName("SearchItem");
-  popup_->addAction(QStringLiteral("Перейменувати . . ."), this, &MainWindow::RenameItemClick)
-      ->setObjectName("RenameItem");
-  popup_->addAction(QStringLiteral("Видалити"), this, &MainWindow::DeleteItemClick)
-      ->setObjectName("DeleteItem");
-  popup_->addSeparator();
-  popup_->addAction(QStringLiteral("Очистити структуру"), this, &MainWindow::ClearItemClick)
-      ->setObjectName("ClearItem");
+  const MainCommands& commands = *actions_;
+  for (const MainCommand command :
+       {MainCommand::AddItem, MainCommand::AddChildItem, MainCommand::Count,
+        MainCommand::OpenStructure, MainCommand::SaveStructure, MainCommand::SaveStructureAs,
+        MainCommand::Count, MainCommand::AddDocuments, MainCommand::OpenDocument,
+        MainCommand::Search, MainCommand::Rename, MainCommand::Delete, MainCommand::Count,
+        MainCommand::Clear}) {
+    if (command == MainCommand::Count)
+      popup_->addSeparator();
+    else
+      popup_->addAction(commands[command]);
+  }
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { popup_->popup(view_->viewport()->mapToGlobal(pos)); });
@@ -438,36 +347,32 @@ void MainWindow::BuildPopupMenu() {
 }
 
 void MainWindow::UpdateMenuState() {
-  // These items need a structure with at least one node.
-  const bool any = !tree_.Empty();
-  for (const char* name : {"OpenItem", "SearchItem", "RenameItem", "DeleteItem", "ClearItem"}) {
-    if (auto* action = popup_->findChild<QAction*>(name, Qt::FindDirectChildrenOnly))
-      action->setEnabled(any);
-  }
+  // Some commands need a structure with at least one node.
+  actions_->SetCourseHasNodes(!tree_.Empty());
 }
 
-void MainWindow::BuildShortcuts() {
-  // Window-wide keys: they act only while the main window is the active window.
-  const std::pair<QKeySequence, void (MainWindow::*)()> keys[] = {
-      {QKeySequence(Qt::ALT | Qt::Key_I), &MainWindow::AddItemClick},
-      {QKeySequence(Qt::ALT | Qt::Key_C), &MainWindow::AddChildItemClick},
-      {QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::TreeViewOpenItemClick},
-      {QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::TreeViewSaveItemClick},
-      {QKeySequence(Qt::CTRL | Qt::Key_D), &MainWindow::OpenButtonClick},
-      {QKeySequence(Qt::Key_Return), &MainWindow::OpenItemClick},
-      {QKeySequence(Qt::Key_Enter), &MainWindow::OpenItemClick},
-      {QKeySequence(Qt::CTRL | Qt::Key_F), &MainWindow::SearchItemClick},
-      {QKeySequence(Qt::Key_F2), &MainWindow::RenameItemClick},
-      {QKeySequence(Qt::Key_Delete), &MainWindow::DeleteItemClick},
-      {QKeySequence(Qt::CTRL | Qt::Key_Delete), &MainWindow::ClearItemClick},
-      {QKeySequence(Qt::Key_F3), &MainWindow::ConvertClicked},
-      {QKeySequence(Qt::Key_F1), &MainWindow::HelpButtonClick},
+void MainWindow::ConnectCommands() {
+  MainCommands& commands = *actions_;
+  const std::pair<MainCommand, void (MainWindow::*)()> handlers[] = {
+      {MainCommand::AddItem, &MainWindow::AddItemClick},
+      {MainCommand::AddChildItem, &MainWindow::AddChildItemClick},
+      {MainCommand::OpenStructure, &MainWindow::TreeViewOpenItemClick},
+      {MainCommand::SaveStructure, &MainWindow::TreeViewSaveItemClick},
+      {MainCommand::SaveStructureAs, &MainWindow::TreeViewSaveAsItemClick},
+      {MainCommand::AddDocuments, &MainWindow::OpenButtonClick},
+      {MainCommand::OpenDocument, &MainWindow::OpenItemClick},
+      {MainCommand::Search, &MainWindow::SearchItemClick},
+      {MainCommand::Rename, &MainWindow::RenameItemClick},
+      {MainCommand::Delete, &MainWindow::DeleteItemClick},
+      {MainCommand::Clear, &MainWindow::ClearItemClick},
+      {MainCommand::Convert, &MainWindow::ConvertClicked},
+      {MainCommand::ExportQuestions, &MainWindow::ExportQuestionsClicked},
+      {MainCommand::Help, &MainWindow::HelpButtonClick},
   };
-  for (const auto& [key, command] : keys) {
-    auto* shortcut = new QShortcut(key, this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, this, command);
-  }
+  for (const auto& [command, handler] : handlers)
+    commands.OnTriggered(command, [this, handler] { (this->*handler)(); });
+  commands.OnTriggered(MainCommand::ConvertScorm, [this] { Convert(TextbookPackage::Scorm); });
+  commands.OnTriggered(MainCommand::ConvertEpub, [this] { Convert(TextbookPackage::Epub); });
 }
 
 void MainWindow::Run(const std::function<void()>& command) {
@@ -540,7 +445,7 @@ void MainWindow::DownButtonClick() {
 
 void MainWindow::OpenButtonClick() {
   Run([this] {
-    const auto files = prompts_->ChooseOpenFiles(Cp1251FromUtf8(kDocumentFilters));
+    const auto files = prompts_->ChooseOpenFiles(Cp1251FromUtf8(DocumentChooserFilters()));
     if (files.empty())
       return;
     const bool wasEmpty = tree_.Empty();
@@ -592,97 +497,35 @@ void MainWindow::AboutButtonClick() {
 }
 
 bool MainWindow::TitlePageOn() const {
-  return titleButton_->isCheckable() && titleButton_->isChecked();
+  return titleToggle_->On();
 }
 bool MainWindow::AuthorPageOn() const {
-  return authorButton_->isCheckable() && authorButton_->isChecked();
+  return authorToggle_->On();
 }
-
-namespace {
-
-void Latch(QToolButton* button, bool on) {
-  button->setCheckable(on);
-  button->setChecked(on);
-}
-
-} // namespace
-
 void MainWindow::SetTitlePageOn(bool on) {
-  Latch(titleButton_, on);
+  titleToggle_->SetOn(on);
 }
 void MainWindow::SetAuthorPageOn(bool on) {
-  Latch(authorButton_, on);
-}
-
-void MainWindow::OpenRecordPage(RecordPageBox* box, QToolButton* button, bool& filled) {
-  // The click itself has flipped a latched button; the close puts it back.
-  const bool reopenPressed = button->isCheckable();
-  box->exec();
-  if (box->ClosedByOk()) {
-    filled = true;
-    Latch(button, true);
-  }
-  if (reopenPressed)
-    Latch(button, true);
-}
-
-void MainWindow::SaveRecord(RecordPageBox* box, bool filled, int kind) {
-  if (!filled)
-    return;
-  Run([&] { records_.Save(static_cast<RecordKind>(kind), box->Value()); });
-}
-
-void MainWindow::OpenRecord(RecordPageBox* box, QToolButton* button, bool& filled, int kind) {
-  Run([&] {
-    const auto value =
-        records_.Open(static_cast<RecordKind>(kind), [](const RecordPicture& picture) {
-          QImage image;
-          return image.loadFromData(reinterpret_cast<const uchar*>(picture.bytes.data()),
-                                    static_cast<int>(picture.bytes.size()));
-        });
-    if (!value)
-      return;
-    box->SetValue(*value);
-    Latch(button, true);
-    filled = true;
-  });
+  authorToggle_->SetOn(on);
 }
 
 void MainWindow::SaveTitleRecordClicked() {
-  SaveRecord(titleBox_, titleFilled, static_cast<int>(RecordKind::TitlePage));
+  titleToggle_->SaveRecord();
 }
 void MainWindow::OpenTitleRecordClicked() {
-  OpenRecord(titleBox_, titleButton_, titleFilled, static_cast<int>(RecordKind::TitlePage));
+  titleToggle_->OpenRecord();
 }
 void MainWindow::SaveAuthorRecordClicked() {
-  SaveRecord(authorBox_, authorFilled, static_cast<int>(RecordKind::Author));
+  authorToggle_->SaveRecord();
 }
 void MainWindow::OpenAuthorRecordClicked() {
-  OpenRecord(authorBox_, authorButton_, authorFilled, static_cast<int>(RecordKind::Author));
+  authorToggle_->OpenRecord();
 }
-
 void MainWindow::TitlePageButtonClicked() {
-  OpenRecordPage(titleBox_, titleButton_, titleFilled);
+  titleToggle_->OpenWindow();
 }
 void MainWindow::AuthorPageButtonClicked() {
-  OpenRecordPage(authorBox_, authorButton_, authorFilled);
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // The right mouse button switches a page off, or on when its record was ever filled.
-  if (event->type() == QEvent::MouseButtonPress &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
-    if (watched == titleButton_ || watched == authorButton_) {
-      auto* button = static_cast<QToolButton*>(watched);
-      const bool filled = watched == titleButton_ ? titleFilled : authorFilled;
-      if (button->isCheckable() && button->isChecked())
-        Latch(button, false);
-      else if (filled)
-        Latch(button, true);
-      return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
+  authorToggle_->OpenWindow();
 }
 
 void MainWindow::HelpButtonClick() {

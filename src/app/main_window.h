@@ -17,13 +17,14 @@
 #include <vector>
 
 class QMenu;
-class QShortcut;
 class QToolButton;
 class QWidget;
 
 namespace quarbel {
 
+class MainCommands;
 class RecordPageBox;
+class RecordPageToggle;
 class StructureView;
 class AboutWindow;
 class NameInputWindow;
@@ -96,9 +97,8 @@ public:
   bool AuthorPageOn() const;
   void SetTitlePageOn(bool on);
   void SetAuthorPageOn(bool on);
-  // Set by OK, by an opened record file and by a restored record; never cleared.
-  bool titleFilled = false;
-  bool authorFilled = false;
+  RecordPageToggle* TitleToggle() const { return titleToggle_; }
+  RecordPageToggle* AuthorToggle() const { return authorToggle_; }
   QMenu* PopupMenu1() const { return popup_; }
   QMenu* OpenMenu() const { return openMenu_; }
   // The structure files opened or saved last, newest first, as the open button lists them.
@@ -144,7 +144,6 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -158,16 +157,12 @@ private:
   void FillOpenMenu();
   void RememberStructure(const std::filesystem::path& file);
   void OpenRecentStructure(const std::string& path);
-  void BuildShortcuts();
+  // One action per command, for the menus and the keys alike.
+  void ConnectCommands();
   void PlaceMovingPanel();
   // A word processor waits in the background while the course holds a Word document.
   void UpdateReserve();
   std::filesystem::path ManualPath() const { return folders_.data / "Help" / "index.html"; }
-  // A left click opens the window; OK latches the toggle on; any close puts back a toggle
-  // that was on.
-  void OpenRecordPage(RecordPageBox* box, QToolButton* button, bool& filled);
-  void SaveRecord(RecordPageBox* box, bool filled, int kind);
-  void OpenRecord(RecordPageBox* box, QToolButton* button, bool& filled, int kind);
 
   ProgramFolders folders_;
   CourseTree tree_;
@@ -176,6 +171,7 @@ private:
   StructureCommands commands_;
   RecordCommands records_;
   StructureView* view_ = nullptr;
+  std::unique_ptr<MainCommands> actions_;
   QMenu* popup_ = nullptr;
   QMenu* openMenu_ = nullptr;
   QMenu* saveMenu_ = nullptr;
@@ -192,6 +188,8 @@ private:
   RecordPageBox* authorBox_ = nullptr;
   QToolButton* titleButton_ = nullptr;
   QToolButton* authorButton_ = nullptr;
+  RecordPageToggle* titleToggle_ = nullptr;
+  RecordPageToggle* authorToggle_ = nullptr;
   std::function<std::unique_ptr<WordProcessor>()> wordProcessorFactory_;
   int wordJobs_ = 1;
   // Declared after the factory it uses, so it goes first.

@@ -1,43 +1,29 @@
 #include "book/page_kind.h"
 
+#include "book/document_kinds.h"
 #include "text/paths.h"
 #include "text/text_case.h"
 
-#include <initializer_list>
 #include <string>
 
 namespace quarbel {
-namespace {
-
-bool Contains(const std::string& text, std::initializer_list<const char*> parts) {
-  for (const char* part : parts) {
-    if (text.find(part) != std::string::npos)
-      return true;
-  }
-  return false;
-}
-
-} // namespace
 
 PageKind PageKindOf(std::string_view documentPath) {
   const std::string ext = UpperCaseText(ExtensionOf(documentPath));
-  // Word's documents and templates, and the OpenDocument text LibreOffice writes by default.
-  if (Contains(ext, {".DOC", ".DOCX", ".RTF", ".DOT", ".ODT", ".FODT"}))
-    return PageKind::Word;
-  if (Contains(ext, {".MP4"}))
-    return PageKind::Video;
-  if (Contains(ext, {".PDF"}))
-    return PageKind::Pdf;
-  if (Contains(ext, {".DJVU"}))
-    return PageKind::DjVu;
-  if (Contains(ext, {".MCD", ".XMCD"}))
-    return PageKind::MathCad;
-  if (Contains(ext, {".XLS", ".XLSX"}))
-    return PageKind::Excel;
-  if (Contains(ext, {".PPS", ".PPT", ".PPTX"}))
-    return PageKind::PowerPoint;
-  if (Contains(ext, {".BMP", ".GIF", ".JPG", ".JPEG", ".PNG", ".TIF", ".TIFF"}))
-    return PageKind::Image;
+  // Word first: an extension that holds one of Word's (".DOCM", ".DOTX") is Word's.
+  static const std::vector<const DocumentKind*> order = [] {
+    std::vector<const DocumentKind*> kinds;
+    for (const DocumentKind& kind : DocumentKinds())
+      if (kind.kind == PageKind::Word)
+        kinds.insert(kinds.begin(), &kind);
+      else
+        kinds.push_back(&kind);
+    return kinds;
+  }();
+  for (const DocumentKind* kind : order)
+    for (const char* extension : kind->extensions)
+      if (ext.find(extension) != std::string::npos)
+        return kind->kind;
   return PageKind::Unlisted;
 }
 

@@ -1,6 +1,7 @@
 // The main window under the offscreen platform, with scripted answers: commands through
 // their menus, dialogs and keys, the pop-up menu's state, conversion and closing.
 #include "app/main_window.h"
+#include "app/record_page_toggle.h"
 #include "widgets/guarded_application.h"
 #include "widgets/program_splash.h"
 
@@ -75,7 +76,14 @@ private:
   std::unique_ptr<ScriptedPrompts> prompts;
   std::unique_ptr<TempDir> dir;
 
-  QAction* PopupItem(const char* name) { return box->PopupMenu1()->findChild<QAction*>(name); }
+  // A menu's item by its object name; the window's commands are shared by several menus.
+  static QAction* MenuItem(QMenu* menu, const char* name) {
+    for (QAction* action : menu->actions())
+      if (action->objectName() == name)
+        return action;
+    return nullptr;
+  }
+  QAction* PopupItem(const char* name) { return MenuItem(box->PopupMenu1(), name); }
   void Activate() {
     box->show();
     box->activateWindow();
@@ -311,6 +319,22 @@ private slots:
                  box->centralWidget()->geometry().bottomRight() - QPoint(18, 18));
   }
 
+  void aCommandIsOneActionInEveryMenuWithItsKeys() {
+    QMenu* save = box->findChild<QMenu*>("SaveMenu");
+    QMenu* open = box->OpenMenu();
+    QAction* saving = PopupItem("SaveStructureItem");
+    QVERIFY(saving);
+    QCOMPARE(MenuItem(save, "SaveStructureItem"), saving);
+    QVERIFY(saving->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_S)));
+    QCOMPARE(MenuItem(open, "AddDocumentsItem"), PopupItem("AddDocumentsItem"));
+    // Disabled with an empty course, in the menu and for its key alike.
+    box->UpdateMenuStateForTest();
+    QAction* deleting = PopupItem("DeleteItem");
+    QVERIFY(!deleting->isEnabled());
+    QVERIFY(deleting->shortcuts().contains(QKeySequence(Qt::Key_Delete)));
+    QVERIFY(box->actions().contains(deleting));
+  }
+
   void thePopupMenuNeedsNodesForSomeItems() {
     box->UpdateMenuStateForTest();
     QVERIFY(!PopupItem("DeleteItem")->isEnabled());
@@ -442,14 +466,14 @@ private slots:
       const char* item;
       const char* folder;
       const char* package;
-    } packages[] = {{"ConvertScormItem", "scorm", "scorm.zip"},
-                    {"ConvertEpubItem", "epub", "epub.epub"},
-                    {"SaveEpubItem", "epub2", "epub2.epub"}};
+      bool fromSaveMenu;
+    } packages[] = {{"ScormItem", "scorm", "scorm.zip", false},
+                    {"EpubItem", "epub", "epub.epub", false},
+                    {"EpubItem", "epub2", "epub2.epub", true}};
     for (const auto& choice : packages) {
-      QMenu* menu = QString(choice.item).startsWith("Save") ? box->findChild<QMenu*>("SaveMenu")
-                                                            : convert->menu();
+      QMenu* menu = choice.fromSaveMenu ? box->findChild<QMenu*>("SaveMenu") : convert->menu();
       QVERIFY2(menu, choice.item);
-      auto* action = menu->findChild<QAction*>(choice.item);
+      auto* action = MenuItem(menu, choice.item);
       QVERIFY2(action, choice.item);
       prompts->folders = {*dir / choice.folder};
       action->trigger();
@@ -462,7 +486,7 @@ private slots:
     QVERIFY(!fs::exists(*dir / "modern.zip") && !fs::exists(*dir / "modern.epub"));
 
     // The questions for Moodle's question bank: a GIFT file, beside a conversion.
-    auto* questions = box->findChild<QMenu*>("SaveMenu")->findChild<QAction*>("QuestionsItem");
+    auto* questions = MenuItem(box->findChild<QMenu*>("SaveMenu"), "QuestionsItem");
     QVERIFY(questions);
     prompts->files = {*dir / "questions.gift"};
     prompts->folders = {*dir / "with questions"};
@@ -674,7 +698,7 @@ private slots:
             "warning: Заповніть всі необхідні поля !",
             "warning: Інформація про авторів та їх регалії не повинна містити символу : \"#\""}));
     QVERIFY(box->TitlePageOn());
-    QVERIFY(box->titleFilled);
+    QVERIFY(box->TitleToggle()->filled);
     QCOMPARE(U(title->Value().texts[Authors]), std::string("Іваненко\r\nПетренко"));
   }
 
@@ -786,7 +810,7 @@ private slots:
     value.texts[University] = W("Університет");
     value.texts[Authors] = std::string(1500, 'a');
     box->TPageBox()->SetValue(value);
-    box->titleFilled = true;
+    box->TitleToggle()->filled = true;
     WriteBytes(*dir / "old.QCD", "old");
     prompts->files = {*dir / "old.QCD", *dir / "new"};
     prompts->answers = {Answer::No};
@@ -804,7 +828,7 @@ private slots:
     QCOMPARE(U(box->APageBox()->Value().texts[Surname]), std::string("Університет"));
     QCOMPARE(box->APageBox()->Value().texts[Supplementary], std::string(1000, 'a'));
     QVERIFY(box->AuthorPageOn());
-    QVERIFY(box->authorFilled);
+    QVERIFY(box->AuthorToggle()->filled);
 
     prompts->files = {*dir / "missing.QCD"};
     box->OpenTitleRecordClicked();
@@ -818,7 +842,7 @@ private slots:
     };
     rightClick(box->TPageButton());
     QVERIFY(!box->TitlePageOn()); // never filled
-    box->titleFilled = true;
+    box->TitleToggle()->filled = true;
     rightClick(box->TPageButton());
     QVERIFY(box->TitlePageOn());
     rightClick(box->TPageButton());

@@ -25,6 +25,7 @@
 #include "writers/page_notes.h"
 #include "writers/page_pictures.h"
 #include "writers/page_questions.h"
+#include "writers/question_markup.h"
 
 #include <map>
 
@@ -123,15 +124,19 @@ public:
       }
       for (std::string& note : PageNotes(html, path))
         notes_.push_back(std::move(note));
-      if (!input_.questionsFile.empty()) {
-        PageQuestions found = RecognizeQuestions(html);
-        for (const std::string& note : found.notes)
-          notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
+      PageQuestions found = RecognizeQuestions(html);
+      for (const std::string& note : found.notes)
+        notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
+      // The questions to answer on the page, and the script that checks them, once.
+      if (!found.runs.empty() && !questionScriptWritten_) {
+        questionScriptWritten_ = true;
+        folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
+      }
+      lines = SplitLines(WithQuestionsToAnswer(html, found));
+      if (!input_.questionsFile.empty())
         // Under the document's title in the course.
         questions_.push_back({PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle))),
                               std::move(found.questions)});
-      }
-      lines = SplitLines(html);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
       folder_.CreateFolder("other");
@@ -185,6 +190,7 @@ private:
   std::string styleSafeName_;
   size_t wordPages_ = 0; // Word pages taken so far
   bool playerWritten_ = false;
+  bool questionScriptWritten_ = false;
   std::string documentError_;
   std::vector<std::string> notes_;
   std::map<std::string, std::string> pageDocuments_; // page name -> document

@@ -1,6 +1,7 @@
 #include "writers/html_plain_text.h"
 
 #include "wordproc/html_tree.h"
+#include "writers/question_markup.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -20,6 +21,9 @@ void Collect(xmlNode* node, std::string& out) {
       continue;
     if (html::IsElement(child, "script") || html::IsElement(child, "style") ||
         html::IsElement(child, "title"))
+      continue;
+    // The key of self-check questions is found by checking an answer, never by searching.
+    if (html::Attribute(child, "class") == kQuestionKeyClass)
       continue;
     // A formula reads as its linear text, and once more without blanks, so that "mv" finds
     // "m v^2".

@@ -4,6 +4,7 @@
 #include "text/text_case.h"
 #include "text/utf8.h"
 #include "wordproc/html_tree.h"
+#include "writers/textbook_text.h"
 
 #include <libxml/HTMLparser.h>
 
@@ -20,9 +21,10 @@ using namespace html;
 struct Block {
   std::string text; // collapsed, UTF-8
   bool heading = false;
-  bool bold = false;    // all of its letters are bold
-  std::string boldText; // the text of its bold parts, collapsed
-  int listDepth = 0;    // 1 for an item of a list, 2 for an item of a list inside one, …
+  bool bold = false;       // all of its letters are bold
+  std::string boldText;    // the text of its bold parts, collapsed
+  int listDepth = 0;       // 1 for an item of a list, 2 for an item of a list inside one, …
+  xmlNode* node = nullptr; // its paragraph, heading or list item
 };
 
 bool InBold(xmlNode* node) {
@@ -73,6 +75,7 @@ void CollectBlocks(xmlNode* node, std::vector<Block>& blocks) {
       block.boldText = Collapse(block.boldText);
       block.bold = any && all;
       block.listDepth = ListDepth(node);
+      block.node = node;
       if (!block.text.empty())
         blocks.push_back(std::move(block));
       continue;
@@ -101,6 +104,7 @@ void CollectBlocks(xmlNode* node, std::vector<Block>& blocks) {
       block.boldText = Collapse(block.boldText);
       block.bold = any && all;
       block.listDepth = ListDepth(node);
+      block.node = node;
       if (!block.text.empty())
         blocks.push_back(std::move(block));
       for (xmlNode* child = node->children; child; child = child->next)
@@ -223,6 +227,8 @@ bool IsFalseWord(const std::string& folded) {
 
 // A question being read: its text, options and key.
 struct Draft {
+  size_t firstBlock = 0; // the blocks it was read from
+  size_t lastBlock = 0;
   int number = 0;
   bool numberedWithParen = false; // typed "1)"
   std::string text;
@@ -286,6 +292,150 @@ std::optional<Question> Finish(const Draft& draft, std::string& reason) {
   return question;
 }
 
+bool IsAncestorOf(const xmlNode* ancestor, const xmlNode* node) {
+  for (; node; node = node->parent)
+    if (node == ancestor)
+      return true;
+  return false;
+}
+
+// The child of `container` that holds `node`, or null.
+xmlNode* ChildHolding(xmlNode* container, xmlNode* node) {
+  for (; node && node->parent != container; node = node->parent) {
+  }
+  return node;
+}
+
+// What a run may not swallow: anything the reader sees besides text.
+bool HoldsMoreThanText(xmlNode* node) {
+  for (xmlNode* child = node; child; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) {
+      for (const char* name : {"img", "table", "object", "embed", "svg", "math", "video", "audio",
+                               "iframe", "input", "script", "form"})
+        if (IsElement(child, name))
+          return true;
+      if (HoldsMoreThanText(child->children))
+        return true;
+    }
+  }
+  return false;
+}
+
+// The page's line (0-based) where the element starts, when it starts one; else nothing.
+std::optional<size_t> LineStartedBy(xmlNode* element, const std::vector<std::string>& lines) {
+  const long number = xmlGetLineNo(element);
+  if (number < 1 || number >= 65535 || static_cast<size_t>(number) > lines.size())
+    return std::nullopt;
+  const std::string& line = lines[static_cast<size_t>(number) - 1];
+  const size_t start = line.find_first_not_of(" \t");
+  const std::string tag = "<" + std::string(NameOf(element));
+  if (start == std::string::npos || line.size() < start + tag.size() ||
+      Folded(line.substr(start, tag.size())) != tag)
+    return std::nullopt;
+  return static_cast<size_t>(number) - 1;
+}
+
+bool IsClosingTagsOnly(const std::string& line) {
+  size_t at = line.find_first_not_of(" \t");
+  if (at == std::string::npos)
+    return false;
+  while (at < line.size()) {
+    if (line.compare(at, 2, "</") != 0)
+      return false;
+    at = line.find('>', at);
+    if (at == std::string::npos)
+      return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos)
+      return true;
+  }
+  return true;
+}
+
+// Where the questions read from blocks[firstBlock … lastBlock] stand on the page's lines, when
+// they stand there alone.
+std::optional<std::pair<size_t, size_t>> RunLines(const std::vector<Block>& blocks,
+                                                  size_t firstBlock, size_t lastBlock,
+                                                  const std::vector<std::string>& lines) {
+  xmlNode* first = blocks[firstBlock].node;
+  xmlNode* last = blocks[lastBlock].node;
+  // The closest element holding both, whose children the run replaces.
+  xmlNode* container = first->parent;
+  while (container && !IsAncestorOf(container, last))
+    container = container->parent;
+  if (!container)
+    return std::nullopt;
+  xmlNode* firstTop = ChildHolding(container, first);
+  xmlNode* lastTop = ChildHolding(container, last);
+  if (!firstTop || !lastTop)
+    return std::nullopt;
+  const auto inSpan = [&](xmlNode* node) {
+    xmlNode* top = ChildHolding(container, node);
+    if (!top)
+      return false;
+    for (xmlNode* n = firstTop; n; n = n->next) {
+      if (n == top)
+        return true;
+      if (n == lastTop)
+        break;
+    }
+    return false;
+  };
+  // Text before or after the run in the same elements stays where it is.
+  if ((firstBlock > 0 && inSpan(blocks[firstBlock - 1].node)) ||
+      (lastBlock + 1 < blocks.size() && inSpan(blocks[lastBlock + 1].node)))
+    return std::nullopt;
+  for (xmlNode* n = firstTop; n; n = n->next) {
+    if (n->type == XML_TEXT_NODE && !IsBlank(reinterpret_cast<const char*>(n->content)))
+      return std::nullopt;
+    if (n->type == XML_ELEMENT_NODE && HoldsMoreThanText(n))
+      return std::nullopt;
+    if (n == lastTop)
+      break;
+  }
+  const std::optional<size_t> begin = LineStartedBy(firstTop, lines);
+  if (!begin)
+    return std::nullopt;
+  // The run ends where the next element starts, or before the closing tags above the next
+  // element of the page, or before "</body>".
+  xmlNode* next = lastTop->next;
+  for (; next && next->type != XML_ELEMENT_NODE; next = next->next)
+    if (next->type == XML_TEXT_NODE && !IsBlank(reinterpret_cast<const char*>(next->content)))
+      return std::nullopt;
+  std::optional<size_t> end;
+  if (next) {
+    end = LineStartedBy(next, lines);
+  } else {
+    size_t bodyEnd = lines.size();
+    for (size_t i = *begin; i < lines.size(); ++i)
+      if (lines[i] == "</body>") {
+        bodyEnd = i;
+        break;
+      }
+    if (bodyEnd == lines.size())
+      return std::nullopt;
+    end = bodyEnd;
+    if (!IsElement(container, "body")) {
+      // Up to the next element after the container, less the closing tags before it.
+      xmlNode* after = nullptr;
+      for (xmlNode* up = container; up && !IsElement(up, "body") && !after; up = up->parent)
+        for (xmlNode* n = up->next; n && !after; n = n->next)
+          if (n->type == XML_ELEMENT_NODE)
+            after = n;
+      if (after) {
+        end = LineStartedBy(after, lines);
+        if (!end)
+          return std::nullopt;
+      }
+      while (*end > *begin && IsClosingTagsOnly(lines[*end - 1]))
+        --*end;
+    }
+  }
+  if (!end || *end <= *begin)
+    return std::nullopt;
+  return std::make_pair(*begin, *end);
+}
+
 } // namespace
 
 PageQuestions RecognizeQuestions(const std::string& page1251) {
@@ -296,24 +446,46 @@ PageQuestions RecognizeQuestions(const std::string& page1251) {
     return result;
   std::vector<Block> blocks;
   CollectBlocks(xmlDocGetRootElement(document.get()), blocks);
+  const std::vector<std::string> lines = SplitLines(page1251);
 
   bool inRun = false;
   std::optional<Draft> draft;
+  // The questions read one after another, not yet placed as a run.
+  std::optional<std::pair<size_t, size_t>> pending; // their first and last blocks
+  size_t pendingFirst = 0;                          // the first of them in result.questions
+  const auto place = [&] {
+    if (!pending)
+      return;
+    if (const auto at = RunLines(blocks, pending->first, pending->second, lines))
+      result.runs.push_back(
+          {pendingFirst, result.questions.size() - pendingFirst, at->first, at->second});
+    pending.reset();
+  };
   int listed = 0; // questions numbered by a list, counted
   int questionDepth = 0;
   const auto close = [&] {
     if (!draft)
       return;
     std::string reason;
-    if (std::optional<Question> question = Finish(*draft, reason))
+    if (std::optional<Question> question = Finish(*draft, reason)) {
+      if (!pending) {
+        pending = std::make_pair(draft->firstBlock, draft->lastBlock);
+        pendingFirst = result.questions.size();
+      }
+      pending->second = draft->lastBlock;
       result.questions.push_back(std::move(*question));
-    else if (!reason.empty())
-      result.notes.push_back("питання " + std::to_string(draft->number) + ": " + reason);
+    } else {
+      place();
+      if (!reason.empty())
+        result.notes.push_back("питання " + std::to_string(draft->number) + ": " + reason);
+    }
     draft.reset();
   };
-  for (const Block& block : blocks) {
+  for (size_t index = 0; index < blocks.size(); ++index) {
+    const Block& block = blocks[index];
     if (IsBlockTitle(block)) {
       close();
+      place();
       inRun = true;
       listed = 0;
       continue;
@@ -323,6 +495,7 @@ PageQuestions RecognizeQuestions(const std::string& page1251) {
     if (draft) {
       if (const std::optional<std::string> key = KeyLine(block.text)) {
         draft->key = *key;
+        draft->lastBlock = index;
         continue;
       }
       const bool nestedItem = questionDepth > 0 && block.listDepth > questionDepth;
@@ -347,24 +520,28 @@ PageQuestions RecognizeQuestions(const std::string& page1251) {
         // In bold: the whole paragraph, or the option's text after its label.
         draft->bold.push_back(block.bold ||
                               (!block.boldText.empty() && block.boldText == option->text));
+        draft->lastBlock = index;
         continue;
       }
     }
     if (block.heading) {
       close();
+      place();
       inRun = false;
       continue;
     }
     // The next question: an item of a numbered list, or a typed number.
     if (block.listDepth > 0 && (!draft || block.listDepth <= questionDepth)) {
       close();
-      draft = Draft{++listed, false, block.text, {}, {}, std::nullopt};
+      draft = Draft{index, index, ++listed, false, block.text, {}, {}, std::nullopt};
       questionDepth = block.listDepth;
       continue;
     }
     if (const auto typed = TypedNumber(block.text)) {
       close();
-      draft = Draft{typed->first,
+      draft = Draft{index,
+                    index,
+                    typed->first,
                     block.text[block.text.find_first_not_of("0123456789")] == ')',
                     typed->second,
                     {},
@@ -375,9 +552,11 @@ PageQuestions RecognizeQuestions(const std::string& page1251) {
     }
     // Anything else ends the run.
     close();
+    place();
     inRun = false;
   }
   close();
+  place();
   return result;
 }
 

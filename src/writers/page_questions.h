@@ -19,9 +19,21 @@ namespace quarbel {
 //   a question without options and with "Відповідь: …" is a short answer (";" between
 //     accepted answers).
 // A question without a key is no test (a question for discussion) and stays text.
+//
+// Consecutive questions whose paragraphs stand on lines of their own, with nothing else among
+// them (no picture, table or other text), form a run that the page may show as a set of
+// questions to answer in place of those lines.
+struct QuestionRun {
+  size_t first = 0; // the run's questions: questions[first], … questions[first + count - 1]
+  size_t count = 0;
+  size_t firstLine = 0; // the page's lines (as SplitLines counts them) the run stands on:
+  size_t endLine = 0;   // firstLine … endLine - 1
+  bool operator==(const QuestionRun&) const = default;
+};
 struct PageQuestions {
   std::vector<Question> questions;
   std::vector<std::string> notes; // UTF-8: "питання 3: …"
+  std::vector<QuestionRun> runs;
 };
 PageQuestions RecognizeQuestions(const std::string& page1251);
 

@@ -104,5 +104,62 @@ TEST(QuestionsCli, TheQuestionsOfWordPagesGoToMoodlesQuestionBank) {
                          "MC 1.5 Що важче: {кілограм} заліза чи = вати? | однаково* залізо\n");
 }
 
+// Converts the lecture with questions into `book` with the converter's options; its exit
+// status and what it said.
+CommandResult ConvertLecture(const fs::path& dir, const std::string& options,
+                             const fs::path& book) {
+  WriteBytes(dir / "Закони Ньютона.docx", LectureWithQuestions());
+  WriteStructureFile(
+      dir / "course.QCT",
+      {{0, W("Закони Ньютона [ ") + W((dir / "Закони Ньютона.docx").string()) + " ]"}});
+  return RunShell("XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
+                  QUARBEL_PROGRAM_DIR "/quarbel-convert' " + options + " '" +
+                  (dir / "course.QCT").string() + "' '" + book.string() + "' 2>&1");
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+TEST(QuestionsCli, ThePageShowsTheQuestionsToAnswerWithTheKeyHiddenInBothLooks) {
+  TempDir dir;
+  for (const char* layout : {"classic", "modern"}) {
+    SCOPED_TRACE(layout);
+    const fs::path book = dir / layout;
+    const CommandResult converted =
+        ConvertLecture(dir.path(), std::string("--encoding UTF8 --layout ") + layout, book);
+    ASSERT_EQ(converted.code, 0) << converted.output;
+    const std::string page = ReadFileBytes(book / "page1.html");
+    // Five questions, each a fieldset with its legend and a check button.
+    EXPECT_EQ(Count(page, "<fieldset class=\"quarbel-question\""), 5u) << page;
+    EXPECT_EQ(Count(page, "<legend>"), 5u);
+    EXPECT_EQ(Count(page, ">Перевірити</button>"), 5u);
+    EXPECT_NE(page.find("<legend>1. Одиниця сили в СІ:</legend>"), std::string::npos);
+    EXPECT_NE(page.find("<input type=\"checkbox\" name=\"quarbel-q1-2\" value=\"2\"> "
+                        "швидкість</label>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<label>Відповідь: <input type=\"text\" name=\"quarbel-q1-4\""),
+              std::string::npos);
+    // The key only in the collapsed answers; no bold answer and no key line on the page.
+    EXPECT_EQ(page.find("<b>Ньютон"), std::string::npos);
+    EXPECT_EQ(page.find("Правильна відповідь: а, в"), std::string::npos);
+    EXPECT_EQ(page.find("Відповідь: кілограм"), std::string::npos);
+    EXPECT_NE(page.find("<details class=\"quarbel-key\"><summary>Відповіді</summary>"),
+              std::string::npos);
+    EXPECT_NE(page.find("data-for=\"quarbel-q1-4\">кілограм; кг</li>"), std::string::npos);
+    // The lecture's text before the questions stays.
+    EXPECT_NE(page.find("Перший закон Ньютона:"), std::string::npos) << page;
+    EXPECT_TRUE(fs::exists(book / "quarbel-questions.js"));
+  }
+  // The modern search data holds the questions, never their key.
+  const std::string search = ReadFileBytes(dir / "modern" / "assets" / "search.js");
+  EXPECT_NE(search.find("Векторні величини"), std::string::npos) << search;
+  EXPECT_EQ(search.find("кілограм; кг"), std::string::npos);
+  EXPECT_EQ(search.find("Відповіді"), std::string::npos);
+}
+
 } // namespace
 } // namespace quarbel

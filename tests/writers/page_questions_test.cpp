@@ -2,6 +2,7 @@
 // their GIFT for Moodle's question bank.
 #include "writers/gift/gift_questions.h"
 #include "writers/page_questions.h"
+#include "writers/question_markup.h"
 
 #include "support/test_support.h"
 
@@ -117,6 +118,65 @@ TEST(GiftQuestions, EveryKindInMoodlesFormatWithItsSpecialCharactersEscaped) {
                   "::1.3::Одиниця маси\\: {\n=кілограм\n=кг\n}\n\n"
                   "$CATEGORY: Оптика\n\n"
                   "::3.4::Вектори {\n~%50%a\n~%-100%b\n~%50%c\n}\n\n");
+}
+
+// Where a run of questions stands on the page's lines: only where nothing else would be lost.
+TEST(PageQuestions, ARunStandsOnTheLinesOfItsQuestionsAlone) {
+  const std::string block = P("Питання для самоконтролю") + P("1. Одиниця сили:") +
+                            P("а) <b>ньютон</b>") + P("б) джоуль") + P("2. Одиниця маси?") +
+                            P("Відповідь: кілограм");
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<QuestionRun> runs;
+  } cases[] = {
+      // Lines: 5 the lecture, 6 the title, 7 … 11 the questions, 12 the next paragraph.
+      {"followed by text", block + P("Кінець лекції."), {{0, 2, 7, 12}}},
+      // Line 12 is blank, 13 is "</body>".
+      {"at the end of the page", block, {{0, 2, 7, 13}}},
+      {"a picture among them",
+       block + P("3. Що на рисунку? <img src=\"a.png\">") + P("+а) важіль"),
+       {}},
+      {"in a division with text after them",
+       "<div>\r\n" + block + P("Далі — лабораторна.") + "</div>\r\n",
+       {{0, 2, 8, 13}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageQuestions found = RecognizeQuestions(Page(c.body));
+    EXPECT_GE(found.questions.size(), 2u);
+    EXPECT_EQ(found.runs, c.runs);
+  }
+}
+
+TEST(PageQuestions, ThePageShowsARunForAnsweringAndKeepsEverythingElse) {
+  const std::string page = Page(P("Питання для самоконтролю") + P("1. Одиниця сили:") +
+                                P("а) <b>ньютон</b>") + P("б) джоуль") + P("Кінець лекції."));
+  const std::string shown = U(WithQuestionsToAnswer(page, RecognizeQuestions(page)));
+  EXPECT_EQ(shown,
+            "<html>\r\n<head>\r\n<title></title>\r\n</head>\r\n<body>\r\n"
+            "<p class=MsoNormal>Лекція про рух.</p>\r\n"
+            "<p class=MsoNormal>Питання для самоконтролю</p>\r\n"
+            "<!--quarbel-questions-->\r\n"
+            "<div class=\"quarbel-questions\">\r\n"
+            "<fieldset class=\"quarbel-question\" id=\"quarbel-q1-1\" data-kind=\"single\" "
+            "data-key=\"[0]\">\r\n"
+            "<legend>1. Одиниця сили:</legend>\r\n"
+            "<label><input type=\"radio\" name=\"quarbel-q1-1\" value=\"0\"> ньютон</label><br>\r\n"
+            "<label><input type=\"radio\" name=\"quarbel-q1-1\" value=\"1\"> джоуль</label><br>\r\n"
+            "<button type=\"button\" class=\"quarbel-check\" hidden>Перевірити</button>\r\n"
+            "<p class=\"quarbel-result\" role=\"status\" aria-live=\"polite\"></p>\r\n"
+            "</fieldset>\r\n"
+            "<p class=\"quarbel-score\" aria-live=\"polite\" hidden></p>\r\n"
+            "<details class=\"quarbel-key\"><summary>Відповіді</summary>\r\n"
+            "<ol>\r\n<li value=\"1\" data-for=\"quarbel-q1-1\">ньютон</li>\r\n</ol>\r\n"
+            "</details>\r\n</div>\r\n"
+            "<script src=\"quarbel-questions.js\"></script>\r\n"
+            "<!--/quarbel-questions-->\r\n"
+            "<p class=MsoNormal>Кінець лекції.</p>\r\n\r\n</body>\r\n</html>\r\n");
+  // A page without questions keeps its bytes.
+  const std::string plain = Page(P("Питання для обговорення") + P("1. Чому?"));
+  EXPECT_EQ(WithQuestionsToAnswer(plain, RecognizeQuestions(plain)), plain);
 }
 
 } // namespace

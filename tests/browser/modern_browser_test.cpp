@@ -204,6 +204,54 @@ private slots:
         Js("document.querySelectorAll('main mark.search-hit').length").toInt() >= 2, 10000);
   }
 
+  // Self-check questions in the classic look, answered with the keyboard alone.
+  void questionsAreCheckedOnThePageAndTheKeyShowsOnlyAfterwards() {
+    GenerationInput input;
+    input.programFolder = QUARBEL_PROGRAM_DIR;
+    input.outputFolder = dir / "quiz book";
+    const fs::path lecture = dir / "sources" / "quiz lecture.docx";
+    WriteBytes(lecture, "content");
+    input.outline = {{0, W("Тест [ ") + W(lecture.string()) + " ]"}};
+    TextbookFolder folder(input.outputFolder);
+    folder.Prepare();
+    FakeWordProcessor word;
+    SilentProgress progress;
+    QCOMPARE(GenerateTextbook(input, folder, word, progress), GenerationResult::Done);
+
+    QSignalSpy loaded(view->page(), &QWebEnginePage::loadFinished);
+    view->load(
+        QUrl::fromLocalFile(QString::fromStdString((input.outputFolder / "page1.html").string())));
+    QVERIFY(loaded.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Js("document.querySelector('.quarbel-questions[data-ready]') !== null").toBool(), 10000);
+    // The key is hidden and the buttons are there.
+    QCOMPARE(Js("document.querySelector('.quarbel-key').hidden").toBool(), true);
+    QCOMPARE(Js("document.querySelectorAll('button.quarbel-check:not([hidden])').length").toInt(),
+             2);
+    // A wrong choice, made and checked with the keyboard.
+    Js("document.querySelector('#quarbel-q1-1 input[value=\"1\"]').focus()");
+    QTest::keyClick(view->focusProxy(), Qt::Key_Space);
+    QTRY_VERIFY(Js("document.querySelector('#quarbel-q1-1 input[value=\"1\"]').checked").toBool());
+    Js("document.querySelector('#quarbel-q1-1 .quarbel-check').focus()");
+    QTest::keyClick(view->focusProxy(), Qt::Key_Space);
+    QTRY_COMPARE(
+        Js("document.querySelector('#quarbel-q1-1 .quarbel-result').textContent").toString(),
+        QStringLiteral("Неправильно. Правильна відповідь: ньютон"));
+    QCOMPARE(Js("document.querySelector('.quarbel-score').textContent").toString(),
+             QStringLiteral("0 з 2"));
+    // A short answer in another letter case, with blanks around it.
+    Js("document.querySelector('#quarbel-q1-2 input').value = '  Кілограм ';"
+       "document.querySelector('#quarbel-q1-2 .quarbel-check').click()");
+    QTRY_COMPARE(
+        Js("document.querySelector('#quarbel-q1-2 .quarbel-result').textContent").toString(),
+        QStringLiteral("Правильно"));
+    QCOMPARE(Js("document.querySelector('.quarbel-score').textContent").toString(),
+             QStringLiteral("1 з 2"));
+    QCOMPARE(Js("document.querySelector('#quarbel-q1-2 .quarbel-result').getAttribute('aria-live')")
+                 .toString(),
+             QStringLiteral("polite"));
+  }
+
   void cleanupTestCase() { view.reset(); }
 };
 

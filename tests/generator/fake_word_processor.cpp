@@ -60,6 +60,14 @@ void FakeWordProcessor::saveAsWebPage(const std::filesystem::path& page) {
             "\"></p>\r\n<p class=MsoNormal>" +
             Cp1251FromUtf8("Теоретична механіка вивчає п&#8217;ять законів руху.") + "</p>\r\n";
   }
+  if (name.find("quiz") != std::string::npos)
+    // Self-check questions as a teacher types them: the key in bold and in a key line.
+    text += Cp1251FromUtf8("<p class=MsoNormal>Питання для самоконтролю</p>\r\n"
+                           "<p class=MsoNormal>1. Одиниця сили:</p>\r\n"
+                           "<p class=MsoNormal>а) <b>ньютон</b></p>\r\n"
+                           "<p class=MsoNormal>б) джоуль</p>\r\n"
+                           "<p class=MsoNormal>2. Одиниця маси?</p>\r\n"
+                           "<p class=MsoNormal>Відповідь: кілограм; кг</p>\r\n");
   if (name.find("slow") != std::string::npos)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   if (toc)

@@ -369,8 +369,10 @@ void MainWindow::ConnectCommands() {
       {MainCommand::ExportQuestions, &MainWindow::ExportQuestionsClicked},
       {MainCommand::Help, &MainWindow::HelpButtonClick},
   };
-  for (const auto& [command, handler] : handlers)
-    commands.OnTriggered(command, [this, handler] { (this->*handler)(); });
+  for (const auto& entry : handlers) {
+    const auto handler = entry.second;
+    commands.OnTriggered(entry.first, [this, handler] { (this->*handler)(); });
+  }
   commands.OnTriggered(MainCommand::ConvertScorm, [this] { Convert(TextbookPackage::Scorm); });
   commands.OnTriggered(MainCommand::ConvertEpub, [this] { Convert(TextbookPackage::Epub); });
 }

@@ -81,10 +81,11 @@ MainCommands::MainCommands(QWidget* window) {
     action->setObjectName(info.objectName);
     action->setShortcuts(info.keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setProperty("needsNodes", info.needsNodes);
     // The window holds every action, so its keys work whether or not a menu shows it.
     window->addAction(action);
     actions_[static_cast<int>(info.command)] = action;
+    if (info.needsNodes)
+      needNodes_.push_back(action);
   }
 }
 
@@ -94,9 +95,8 @@ void MainCommands::OnTriggered(MainCommand command, std::function<void()> run) {
 }
 
 void MainCommands::SetCourseHasNodes(bool any) {
-  for (QAction* action : actions_)
-    if (action->property("needsNodes").toBool())
-      action->setEnabled(any);
+  for (QAction* action : needNodes_)
+    action->setEnabled(any);
 }
 
 } // namespace quarbel

@@ -3,6 +3,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -45,6 +46,7 @@ public:
 
 private:
   QAction* actions_[static_cast<int>(MainCommand::Count)] = {};
+  std::vector<QAction*> needNodes_; // the commands that act on a node
 };
 
 } // namespace quarbel

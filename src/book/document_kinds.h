@@ -19,7 +19,7 @@ struct DocumentKind {
   std::vector<const char*> otherPatterns;
 };
 
-// In the chooser's order; a Word document's kind first among those PageKindOf tests.
+// In the chooser's order.
 const std::vector<DocumentKind>& DocumentKinds();
 
 // The document chooser's filters (UTF-8): one per kind, then every kind at once, separated

@@ -10,20 +10,12 @@ namespace quarbel {
 
 PageKind PageKindOf(std::string_view documentPath) {
   const std::string ext = UpperCaseText(ExtensionOf(documentPath));
-  // Word first: an extension that holds one of Word's (".DOCM", ".DOTX") is Word's.
-  static const std::vector<const DocumentKind*> order = [] {
-    std::vector<const DocumentKind*> kinds;
-    for (const DocumentKind& kind : DocumentKinds())
-      if (kind.kind == PageKind::Word)
-        kinds.insert(kinds.begin(), &kind);
-      else
-        kinds.push_back(&kind);
-    return kinds;
-  }();
-  for (const DocumentKind* kind : order)
-    for (const char* extension : kind->extensions)
+  // The extension begins with its dot, so what it contains it begins with: ".DOCM" holds
+  // Word's ".DOC", ".PPTX" PowerPoint's ".PPT", and no kind's extension begins another's.
+  for (const DocumentKind& kind : DocumentKinds())
+    for (const char* extension : kind.extensions)
       if (ext.find(extension) != std::string::npos)
-        return kind->kind;
+        return kind.kind;
   return PageKind::Unlisted;
 }
 

@@ -10,6 +10,7 @@
 #include "text/paths.h"
 #include "text/safe_file_name.h"
 #include "text/text_case.h"
+#include "wordproc/html_tree.h"
 #include "wordproc/page_cache.h"
 #include "wordproc/word_processor.h"
 #include "writers/classic/menu_page.h"
@@ -122,9 +123,12 @@ public:
             "\": " + Cp1251FromUtf8("пошкоджені малюнки документа, яких сторінка не показує: ") +
             std::to_string(damaged.size()) + names);
       }
-      for (std::string& note : PageNotes(html, path))
+      // One reading of the page serves its notes and its questions.
+      lines = SplitLines(html);
+      const html::Document tree = html::ParseHtml(Utf8FromCp1251(html));
+      for (std::string& note : PageNotes(tree.get(), path))
         notes_.push_back(std::move(note));
-      PageQuestions found = RecognizeQuestions(html);
+      PageQuestions found = RecognizeQuestions(tree.get(), lines);
       for (const std::string& note : found.notes)
         notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
       // The questions to answer on the page, and the script that checks them, once.
@@ -132,7 +136,7 @@ public:
         questionScriptWritten_ = true;
         folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
       }
-      lines = SplitLines(WithQuestionsToAnswer(html, found));
+      ShowQuestionsToAnswer(lines, found);
       if (!input_.questionsFile.empty())
         // Under the document's title in the course.
         questions_.push_back({PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle))),

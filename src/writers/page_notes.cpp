@@ -51,11 +51,13 @@ void Look(xmlNode* node, Findings& found) {
 } // namespace
 
 std::vector<std::string> PageNotes(const std::string& page1251, const std::string& documentPath) {
-  const std::string utf8 = Utf8FromCp1251(page1251);
-  const html::Document document = html::ParseHtml(utf8);
+  return PageNotes(html::ParseHtml(Utf8FromCp1251(page1251)).get(), documentPath);
+}
+
+std::vector<std::string> PageNotes(xmlDoc* page, const std::string& documentPath) {
   Findings found;
-  if (document)
-    Look(xmlDocGetRootElement(document.get()), found);
+  if (page)
+    Look(xmlDocGetRootElement(page), found);
 
   std::vector<std::string> notes;
   const std::string head = "\"" + documentPath + "\": ";

@@ -60,6 +60,17 @@ int ListDepth(xmlNode* node) {
   return depth;
 }
 
+// Finishes a block read from `node` and keeps it when it holds any text.
+void Keep(Block block, xmlNode* node, bool anyBold, bool allBold, std::vector<Block>& blocks) {
+  block.text = Collapse(block.text);
+  block.boldText = Collapse(block.boldText);
+  block.bold = anyBold && allBold;
+  block.listDepth = ListDepth(node);
+  block.node = node;
+  if (!block.text.empty())
+    blocks.push_back(std::move(block));
+}
+
 void CollectBlocks(xmlNode* node, std::vector<Block>& blocks) {
   for (; node; node = node->next) {
     if (node->type != XML_ELEMENT_NODE)
@@ -68,16 +79,11 @@ void CollectBlocks(xmlNode* node, std::vector<Block>& blocks) {
     const bool item = IsElement(node, "li");
     if (paragraph || (item && !node->children)) {
       Block block;
-      block.text = Collapse(TextOf(node));
+      block.text = TextOf(node);
       block.heading = HeadingLevel(node) > 0;
       bool any = false, all = true;
       BoldLetters(node, any, all, block.boldText);
-      block.boldText = Collapse(block.boldText);
-      block.bold = any && all;
-      block.listDepth = ListDepth(node);
-      block.node = node;
-      if (!block.text.empty())
-        blocks.push_back(std::move(block));
+      Keep(std::move(block), node, any, all, blocks);
       continue;
     }
     if (item) {
@@ -100,13 +106,7 @@ void CollectBlocks(xmlNode* node, std::vector<Block>& blocks) {
                    !IsBlank(reinterpret_cast<const char*>(child->content)))
           any = true, all = false;
       }
-      block.text = Collapse(block.text);
-      block.boldText = Collapse(block.boldText);
-      block.bold = any && all;
-      block.listDepth = ListDepth(node);
-      block.node = node;
-      if (!block.text.empty())
-        blocks.push_back(std::move(block));
+      Keep(std::move(block), node, any, all, blocks);
       for (xmlNode* child = node->children; child; child = child->next)
         if (IsElement(child, "ol") || IsElement(child, "ul"))
           CollectBlocks(child->children, blocks);
@@ -439,14 +439,15 @@ std::optional<std::pair<size_t, size_t>> RunLines(const std::vector<Block>& bloc
 } // namespace
 
 PageQuestions RecognizeQuestions(const std::string& page1251) {
+  return RecognizeQuestions(html::ParseHtml(Utf8FromCp1251(page1251)).get(), SplitLines(page1251));
+}
+
+PageQuestions RecognizeQuestions(xmlDoc* page, const Lines& lines) {
   PageQuestions result;
-  const std::string utf8 = Utf8FromCp1251(page1251);
-  const html::Document document = html::ParseHtml(utf8);
-  if (!document)
+  if (!page)
     return result;
   std::vector<Block> blocks;
-  CollectBlocks(xmlDocGetRootElement(document.get()), blocks);
-  const std::vector<std::string> lines = SplitLines(page1251);
+  CollectBlocks(xmlDocGetRootElement(page), blocks);
 
   bool inRun = false;
   std::optional<Draft> draft;

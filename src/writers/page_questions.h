@@ -1,6 +1,9 @@
 #pragma once
 
 #include "book/questions.h"
+#include "writers/textbook_text.h"
+
+#include <libxml/tree.h>
 
 #include <string>
 #include <vector>
@@ -36,5 +39,8 @@ struct PageQuestions {
   std::vector<QuestionRun> runs;
 };
 PageQuestions RecognizeQuestions(const std::string& page1251);
+// The same, from the page as the walk parsed it (null for a page that could not be read) and
+// its lines, as SplitLines counts them.
+PageQuestions RecognizeQuestions(xmlDoc* page, const Lines& lines);
 
 } // namespace quarbel

@@ -97,7 +97,14 @@ std::vector<std::string> QuestionRunLines(const std::vector<Question>& questions
 std::string WithQuestionsToAnswer(const std::string& page1251, const PageQuestions& found) {
   if (found.runs.empty())
     return page1251;
-  const Lines lines = SplitLines(page1251);
+  Lines lines = SplitLines(page1251);
+  ShowQuestionsToAnswer(lines, found);
+  return JoinLines(lines);
+}
+
+void ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found) {
+  if (found.runs.empty())
+    return;
   Lines shown;
   size_t at = 0;
   int number = 0;
@@ -114,7 +121,7 @@ std::string WithQuestionsToAnswer(const std::string& page1251, const PageQuestio
     at = run.endLine;
   }
   shown.insert(shown.end(), lines.begin() + static_cast<long>(at), lines.end());
-  return JoinLines(shown);
+  lines = std::move(shown);
 }
 
 } // namespace quarbel

@@ -136,7 +136,7 @@ public:
         questionScriptWritten_ = true;
         folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
       }
-      ShowQuestionsToAnswer(lines, found);
+      shownQuestions_[pageName] = ShowQuestionsToAnswer(lines, found);
       if (!input_.questionsFile.empty())
         // Under the document's title in the course.
         questions_.push_back({PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle))),
@@ -157,6 +157,11 @@ public:
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
   const std::vector<DocumentQuestions>& questions() const { return questions_; }
+  // The questions of each block a page shows for answering, in page order.
+  std::vector<std::vector<Question>> ShownQuestions(const std::string& pageName) const {
+    const auto found = shownQuestions_.find(pageName);
+    return found == shownQuestions_.end() ? std::vector<std::vector<Question>>() : found->second;
+  }
   // The document a page of the walk was made from; empty for any other file.
   std::string DocumentOfPage(const std::string& name) const {
     const auto found = pageDocuments_.find(name);
@@ -199,6 +204,7 @@ private:
   std::vector<std::string> notes_;
   std::map<std::string, std::string> pageDocuments_; // page name -> document
   std::vector<DocumentQuestions> questions_;         // when the input asks for them
+  std::map<std::string, std::vector<std::vector<Question>>> shownQuestions_; // by page name
 };
 
 // A word processor that passes every call to one of the caller's.
@@ -303,8 +309,11 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   if (options.cache)
     options.cache->Trim();
   try {
-    if (book)
+    if (book) {
       *book = CollectBookNodes(input, entries, folder, input.package == TextbookPackage::Epub);
+      for (BookNode& node : *book)
+        node.questionRuns = walk.ShownQuestions(node.page);
+    }
     if (input.layout == TextbookLayout::Modern)
       WriteModernTextbook(input, entries, folder, walk.styleSafeName(), pages);
     else

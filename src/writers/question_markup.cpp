@@ -102,9 +102,10 @@ std::string WithQuestionsToAnswer(const std::string& page1251, const PageQuestio
   return JoinLines(lines);
 }
 
-void ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found) {
+std::vector<std::vector<Question>> ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found) {
+  std::vector<std::vector<Question>> runs;
   if (found.runs.empty())
-    return;
+    return runs;
   Lines shown;
   size_t at = 0;
   int number = 0;
@@ -118,10 +119,12 @@ void ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found) {
                                               static_cast<long>(run.first + run.count));
     const std::vector<std::string> markup = QuestionRunLines(questions, ++number);
     shown.insert(shown.end(), markup.begin(), markup.end());
+    runs.push_back(questions);
     at = run.endLine;
   }
   shown.insert(shown.end(), lines.begin() + static_cast<long>(at), lines.end());
   lines = std::move(shown);
+  return runs;
 }
 
 } // namespace quarbel

@@ -24,7 +24,8 @@ std::vector<std::string> QuestionRunLines(const std::vector<Question>& questions
 // The page (Windows-1251, CR LF) with every run of its questions shown for answering, in
 // place of the paragraphs they were read from. The page as it is when it has no run.
 std::string WithQuestionsToAnswer(const std::string& page1251, const PageQuestions& found);
-// The same on the page's lines, the ones the questions were read with.
-void ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found);
+// The same on the page's lines, the ones the questions were read with. Gives the questions of
+// each run shown, in page order.
+std::vector<std::vector<Question>> ShowQuestionsToAnswer(Lines& lines, const PageQuestions& found);
 
 } // namespace quarbel

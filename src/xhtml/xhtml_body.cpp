@@ -400,19 +400,20 @@ xmlNode* FindBody(xmlNode* node) {
 } // namespace
 } // namespace xhtml
 
-XhtmlBody XhtmlBodyOf(const std::string& html, const ReferenceMap& map) {
+XhtmlSource::XhtmlSource(const std::string& html) : document_(nullptr, xmlFreeDoc) {
   std::string page = xhtml::WithoutPrefixedNames(xhtml::CleanInput(html));
   // A fragment is parsed inside a body, so that text at its start stays text and is not taken
   // for a paragraph.
   if (xhtml::Lower(page).find("<body") == std::string::npos)
     page = "<html><body>" + page + "</body></html>";
-  std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> document(
-      htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
-                     HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                         HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC),
-      xmlFreeDoc);
+  document_.reset(htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr, "UTF-8",
+                                 HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                                     HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC));
+}
+
+XhtmlBody XhtmlSource::Convert(const ReferenceMap& map) const {
   XhtmlBody result;
-  xmlNode* body = document ? xhtml::FindBody(document->children) : nullptr;
+  xmlNode* body = document_ ? xhtml::FindBody(document_->children) : nullptr;
   if (!body)
     return result;
 
@@ -422,6 +423,10 @@ XhtmlBody XhtmlBodyOf(const std::string& html, const ReferenceMap& map) {
   for (const xhtml::Node& child : root.children)
     xhtml::Write(child, result.markup);
   return result;
+}
+
+XhtmlBody XhtmlBodyOf(const std::string& html, const ReferenceMap& map) {
+  return XhtmlSource(html).Convert(map);
 }
 
 } // namespace quarbel

@@ -5,10 +5,14 @@
 // elements, attributes and nesting are all valid HTML5.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+
+struct _xmlDoc;
+typedef struct _xmlDoc xmlDoc;
 
 namespace quarbel {
 
@@ -31,8 +35,20 @@ struct XhtmlBody {
   std::set<std::string> ids; // every id in the markup
 };
 
+// A page's body read once, to be converted as often as its references need: a book learns
+// every page's ids before it decides where each link may lead.
 // `html` is UTF-8: a fragment of a page's body or a whole page (then its body is taken).
 // Character references are resolved; invalid UTF-8 becomes U+FFFD.
+class XhtmlSource {
+public:
+  explicit XhtmlSource(const std::string& html);
+  XhtmlBody Convert(const ReferenceMap& map) const;
+
+private:
+  std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document_;
+};
+
+// XhtmlSource(html).Convert(map).
 XhtmlBody XhtmlBodyOf(const std::string& html, const ReferenceMap& map);
 
 // The id that an id or an anchor name of a page becomes: blanks and the characters that a URL

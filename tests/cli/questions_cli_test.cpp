@@ -161,5 +161,47 @@ TEST(QuestionsCli, ThePageShowsTheQuestionsToAnswerWithTheKeyHiddenInBothLooks) 
   EXPECT_EQ(search.find("Відповіді"), std::string::npos);
 }
 
+TEST(QuestionsCli, TheEbookListsTheQuestionsAndGivesTheKeyAtTheEndOfTheChapter) {
+  TempDir dir;
+  const CommandResult converted = ConvertLecture(dir.path(), "--package epub", dir / "book");
+  ASSERT_EQ(converted.code, 0) << converted.output;
+  const std::vector<ZipEntry> epub = ReadZip(dir / "book.epub");
+  const std::string page = ZipEntryBytes(epub, "OEBPS/page1.xhtml");
+  // A numbered list of the five questions with their lettered options, nothing to fill in.
+  EXPECT_EQ(Count(page, "<ol class=\"quarbel-questions\">"), 1u) << page;
+  EXPECT_EQ(page.find("<fieldset"), std::string::npos);
+  EXPECT_EQ(page.find("<input"), std::string::npos);
+  EXPECT_EQ(page.find("Перевірити"), std::string::npos);
+  EXPECT_NE(page.find("<li id=\"quarbel-q1-2\" value=\"2\"><p>Векторні величини:</p>\n"
+                      "<p class=\"quarbel-option\">а) сила</p>\n"
+                      "<p class=\"quarbel-option\">б) маса</p>\n"
+                      "<p class=\"quarbel-option\">в) швидкість</p>\n"
+                      "<p><a href=\"#quarbel-a1-2\">Відповідь</a></p></li>"),
+            std::string::npos)
+      << page;
+  // The key after the lecture's text, each answer linked back to its question; no bold key
+  // and no key line in the questions.
+  const size_t key = page.find("<h2>Відповіді</h2>");
+  ASSERT_NE(key, std::string::npos) << page;
+  EXPECT_LT(page.find("Що важче"), key);
+  EXPECT_NE(page.find("<li id=\"quarbel-a1-2\" value=\"2\">а) сила; в) швидкість "
+                      "<a href=\"#quarbel-q1-2\">До питання</a></li>",
+                      key),
+            std::string::npos)
+      << page.substr(key);
+  EXPECT_NE(page.find("id=\"quarbel-a1-4\" value=\"4\">кілограм; кг <a", key), std::string::npos);
+  EXPECT_NE(page.find("id=\"quarbel-a1-3\" value=\"3\">а) Так <a", key), std::string::npos);
+  EXPECT_EQ(page.find("<b>Ньютон"), std::string::npos);
+  EXPECT_EQ(page.find("Правильна відповідь"), std::string::npos);
+  // No script in the book.
+  for (const ZipEntry& entry : epub)
+    EXPECT_EQ(entry.name.find(".js"), std::string::npos) << entry.name;
+
+  const CommandResult check =
+      RunShell("java -jar /usr/bin/epubcheck '" + (dir / "book.epub").string() + "' 2>&1");
+  EXPECT_EQ(check.code, 0) << check.output;
+  EXPECT_NE(check.output.find("No errors or warnings detected"), std::string::npos) << check.output;
+}
+
 } // namespace
 } // namespace quarbel

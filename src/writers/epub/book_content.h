@@ -4,6 +4,7 @@
 #include "book/book_model.h"
 #include "book/generation_input.h"
 #include "book/page_kind.h"
+#include "book/questions.h"
 #include "writers/textbook_folder.h"
 
 #include <string>
@@ -25,6 +26,8 @@ struct BookNode {
   std::string style;
   std::string body;
   std::vector<ContentsEntry> contents;
+  // The questions of each block the page shows for answering, in page order.
+  std::vector<std::vector<Question>> questionRuns;
 };
 
 // The course's nodes. With `readPages`, every Word page is read as the walk wrote it into

@@ -1,5 +1,7 @@
 #include "writers/epub/epub_book.h"
 
+#include "writers/epub/epub_questions.h"
+
 #include "text/cp1251.h"
 #include "text/paths.h"
 #include "text/percent_encoding.h"
@@ -92,6 +94,7 @@ private:
   fs::path folder_;
   ZipWriter& zip_;
   std::map<std::string, std::set<std::string>> ids_; // document → ids
+  std::map<std::string, XhtmlSource> sources_;       // document → its Word page, read once
   std::set<std::string> documents_;                  // the book's page documents
   std::map<std::string, std::string> files_;         // textbook file → its name in the book
   std::vector<ManifestItem> manifest_;
@@ -106,8 +109,13 @@ void Book::CollectIds() {
     return std::optional<std::string>(reference);
   };
   for (const BookNode& node : nodes_)
-    if (!node.page.empty() && node.kind == PageKind::Word)
-      ids_[DocumentName(node.page)] = XhtmlBodyOf(node.body, keep).ids;
+    if (!node.page.empty() && node.kind == PageKind::Word) {
+      const std::string document = DocumentName(node.page);
+      const XhtmlSource& source =
+          sources_.try_emplace(document, WithQuestionsForReading(node.body, node.questionRuns))
+              .first->second;
+      ids_[document] = source.Convert(keep).ids;
+    }
 }
 
 std::optional<std::string> Book::TextbookFile(const std::string& relative) {
@@ -189,10 +197,10 @@ std::optional<std::string> Book::Reference(const std::string& reference, Referen
 std::string Book::PageBody(const BookNode& node, const std::string& document) {
   const std::string name = XmlEscaped(FileNameOf(std::string(Utf8FromCp1251(node.documentPath))));
   if (node.kind == PageKind::Word) {
-    return XhtmlBodyOf(node.body,
-                       [&](const std::string& reference, ReferenceKind kind) {
-                         return Reference(reference, kind, document);
-                       })
+    return sources_.at(document)
+        .Convert([&](const std::string& reference, ReferenceKind kind) {
+          return Reference(reference, kind, document);
+        })
         .markup;
   }
   const std::optional<std::string> copy =

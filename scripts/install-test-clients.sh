@@ -3,11 +3,13 @@
 # npm registry, pinned to exact versions, into the build folder:
 #   gift-pegjs   reads the GIFT file of the course's questions back, as Moodle's format is
 #                parsed by someone else's code
+#   scorm-again  a SCORM 1.2 runtime (its Scorm12API) that the SCORM package reports to in the
+#                browser test, as a learning platform would hold it
 # Cheap to call every time: when every client is there at its version it does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/build/test-clients"
-clients=("gift-pegjs@1.0.2")
+clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3")
 
 missing=()
 for client in "${clients[@]}"; do
@@ -20,6 +22,7 @@ for client in "${clients[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing test clients: ${missing[*]}"
+# All of them in one call: npm removes from the folder what a call does not name.
+echo "Installing test clients: ${clients[*]}"
 mkdir -p "$dest"
-npm install --prefix "$dest" --no-audit --no-fund --no-save --silent "${missing[@]}"
+npm install --prefix "$dest" --no-audit --no-fund --no-save --silent "${clients[@]}"

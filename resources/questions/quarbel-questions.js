@@ -109,6 +109,25 @@
       event.initCustomEvent("quarbel-answer", false, false, detail);
     }
     document.dispatchEvent(event);
+    report(detail);
+  }
+
+  // A page shown by a SCORM package's launch page: the answer goes to its script, which
+  // offers quarbelAnswered in a window above this one of the same origin.
+  function report(detail) {
+    var win = window;
+    for (var steps = 0; steps < 8; steps++) {
+      try {
+        if (typeof win.quarbelAnswered === "function") {
+          win.quarbelAnswered(window, detail);
+          return;
+        }
+        if (!win.parent || win.parent === win) return;
+        win = win.parent;
+      } catch (e) {
+        return; // another origin
+      }
+    }
   }
 
   function prepare(block) {

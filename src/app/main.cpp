@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
   box.SetWordProcessorFactory([setup] { return quarbel::HelperFactory(setup())(); });
   if (settings.wordProcessorJobs > 0)
     box.SetWordJobs(settings.wordProcessorJobs);
+  box.SetMasteryScore(settings.masteryScore);
   box.SetPageCache(quarbel::PageCacheOf(setup()));
   box.ApplySettings(settings);
   box.SetStoreSettings([&] {

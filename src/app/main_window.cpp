@@ -558,6 +558,7 @@ void MainWindow::Convert(TextbookPackage package, std::filesystem::path question
     input.encoding = parametersBox_->Encoding();
     input.layout = parametersBox_->Layout();
     input.package = package;
+    input.masteryScore = masteryScore_;
     const StyleChoice& style = stylesBox_->Choice();
     input.styleFile = style.styleFile;
     input.menuColour = style.menuColour;

@@ -67,6 +67,8 @@ public:
   // How many word processor helpers a conversion runs side by side, and the page cache (none
   // unless given: every Word document goes to the word processor).
   void SetWordJobs(int jobs) { wordJobs_ = jobs; }
+  // The score that passes a SCORM package of a textbook with questions.
+  void SetMasteryScore(int score) { masteryScore_ = score; }
   void SetPageCache(std::unique_ptr<PageCache> cache);
   void SetWordRunning(std::function<bool()> wordRunning) { wordRunning_ = std::move(wordRunning); }
   // How a document, the manual or a written textbook is shown: the desktop's own program for
@@ -192,6 +194,7 @@ private:
   RecordPageToggle* authorToggle_ = nullptr;
   std::function<std::unique_ptr<WordProcessor>()> wordProcessorFactory_;
   int wordJobs_ = 1;
+  int masteryScore_ = kDefaultMasteryScore;
   // Declared after the factory it uses, so it goes first.
   std::unique_ptr<HelperReserve> reserve_;
   std::unique_ptr<PageCache> pageCache_;

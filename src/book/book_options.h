@@ -35,6 +35,10 @@ std::optional<TextbookPackage> ParseTextbookPackage(std::string_view name);
 std::filesystem::path PackageFileOf(const std::filesystem::path& textbookFolder,
                                     TextbookPackage package);
 
+// The score out of 100 that a student of a textbook with self-check questions passes with in a
+// learning platform, unless the teacher chose another.
+inline constexpr int kDefaultMasteryScore = 60;
+
 // The package's identity: a UUID made from the textbook's folder and the course title, so a
 // package made again for the same place is the same package to a platform or a reader's
 // library. "6e50c851-3db0-5d58-9af0-fce5302c5397".

@@ -38,6 +38,8 @@ struct GenerationInput {
   // Where the course's self-check questions go in GIFT for Moodle's question bank; empty for
   // nowhere.
   std::filesystem::path questionsFile;
+  // The score, out of 100, that passes a SCORM package of a textbook with questions.
+  int masteryScore = kDefaultMasteryScore;
 };
 
 // Where a conversion tells how far it is; also its chance to keep the window alive.

@@ -16,6 +16,7 @@
 #include "wordproc/libreoffice_word_processor.h"
 #include "wordproc/word_running.h"
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -42,6 +43,8 @@ const char* const kUsage =
     "  --package scorm|epub        ще й пакет поряд із папкою: ПАПКА_ПОСІБНИКА.zip (SCORM 1.2\n"
     "                              для навчальної платформи, як-от Moodle) або\n"
     "                              ПАПКА_ПОСІБНИКА.epub (EPUB 3 для програм читання)\n"
+    "  --mastery-score N           прохідний бал пакета SCORM посібника з питаннями, від 1\n"
+    "                              до 100 (типово 60)\n"
     "  --questions ФАЙЛ.gift       ще й питання для самоконтролю з документів Word у форматі\n"
     "                              GIFT для банку питань Moodle\n"
     "  --style ФАЙЛ.css            файл стилю (типово Styles/Default.css папки програми)\n"
@@ -216,6 +219,13 @@ int Run(int argc, char** argv) {
       if (!package)
         throw UsageError{"--package: очікується scorm або epub"};
       input.package = *package;
+    } else if (arg == "--mastery-score") {
+      const std::string text = value();
+      int score = 0;
+      const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), score);
+      if (error != std::errc() || end != text.data() + text.size() || score < 1 || score > 100)
+        throw UsageError{"--mastery-score: очікується ціле число від 1 до 100"};
+      input.masteryScore = score;
     } else if (arg == "--questions") {
       input.questionsFile = fs::absolute(value());
     } else if (arg == "--style") {

@@ -46,10 +46,15 @@ std::unique_ptr<ZipWriter> MakePackage(const GenerationInput& input,
     course.title = Utf8FromCp1251(ModernCourseTitle(input));
     course.identifier = "quarbel-" + PackageUuid(input.outputFolder, course.title);
     course.tree = PageTree(nodes, false);
-    for (const BookNode& node : nodes)
-      if (!node.page.empty())
-        course.pages.push_back(node.page);
+    for (const BookNode& node : nodes) {
+      if (node.page.empty())
+        continue;
+      course.pages.push_back(node.page);
+      for (ScormQuestion& question : ScormQuestionsOf(node.page, node.questionRuns))
+        course.questions.push_back(std::move(question));
+    }
     course.layout = input.layout;
+    course.masteryScore = input.masteryScore;
     WriteScormPackage(course, staged, *zip);
   }
   zip->Finish();

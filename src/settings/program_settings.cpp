@@ -114,6 +114,8 @@ ProgramSettings SettingsFromIni(const IniFile& ini, const fs::path& img) {
   settings.wordProcessorJobs =
       static_cast<int>(std::min<size_t>(ReadCount(ini, "WordProcessorJobs"), 16));
   settings.pageCacheMB = ReadCount(ini, "PageCacheMB");
+  if (const size_t mastery = ReadCount(ini, "MasteryScore"); mastery >= 1 && mastery <= 100)
+    settings.masteryScore = static_cast<int>(mastery);
   settings.title = ReadPage(ini, kTitle, img);
   settings.author = ReadPage(ini, kAuthor, img);
   settings.look = ReadLook(ini, img);

@@ -39,6 +39,9 @@ struct ProgramSettings {
   // the machine's cores, at most 4) and the page cache's size ("PageCacheMB"; 0 for 1024).
   int wordProcessorJobs = 0;
   size_t pageCacheMB = 0;
+  // Also by hand: the score out of 100 that passes a SCORM package of a textbook with
+  // questions ("MasteryScore"; 1 to 100, else the default).
+  int masteryScore = kDefaultMasteryScore;
   StoredPage title;
   StoredPage author;
   // What the styles window last held ("Look"); nothing in a file written before it was kept.

@@ -1,6 +1,7 @@
 // The SCORM package in a real browser engine with a stand-in learning platform: a page that
 // offers the eight SCORM 1.2 calls as window.API, records every call and keeps the student's
-// data, and launches the package's launch page in a frame, as a platform does.
+// data, and launches the package's launch page in a frame, as a platform does. A textbook with
+// self-check questions is graded under a SCORM 1.2 runtime someone else wrote (scorm-again).
 #include "browser/page_script.h"
 #include "generator/convert_command.h"
 #include "generator/fake_word_processor.h"
@@ -66,6 +67,78 @@ function follow(name) {
   for (var i = 0; i < links.length; i++)
     if (links[i].getAttribute('href') === name) { links[i].click(); return true; }
   return false;
+}
+</script></head><body></body></html>
+)";
+
+// A platform whose API is scorm-again's Scorm12API. What the student did is carried from one
+// launch to the next as a platform keeps it; every call whose error code is not 0 is listed.
+const char* const kScormAgainPlatform = R"(<!DOCTYPE html>
+<html><head><meta charset="utf-8"><title>Платформа</title>
+<script src="scorm12.js"></script>
+<script>
+window.errors = [];
+window.saved = {'cmi.student_data.mastery_score': '60'};
+function launch() {
+  var api = new Scorm12API({autocommit: false, logLevel: 5});
+  api.loadFromFlattenedJSON(saved);
+  ['LMSInitialize', 'LMSFinish', 'LMSGetValue', 'LMSSetValue', 'LMSCommit'].forEach(function (name) {
+    var call = api[name].bind(api);
+    api[name] = function (a, b) {
+      var result = call(a, b);
+      var code = String(api.LMSGetLastError());
+      if (code !== '0') errors.push(name + '(' + a + (b === undefined ? '' : ', ' + b) + '): ' + code);
+      return result;
+    };
+  });
+  window.API = api;
+  var frame = document.createElement('iframe');
+  frame.id = 'sco';
+  frame.style.width = '1000px';
+  frame.style.height = '700px';
+  frame.src = 'package/scorm.html';
+  document.body.appendChild(frame);
+}
+function leave() {
+  document.getElementById('sco').remove();
+  saved = API.getFlattenedCMI();
+  // The next launch resumes the attempt, as a platform starts it.
+  delete saved['cmi.core.session_time'];
+  delete saved['cmi.core.exit'];
+  saved['cmi.core.entry'] = 'resume';
+}
+function value(name) { return String(API.cmi ? API.getFlattenedCMI()[name] || '' : ''); }
+function shown() {
+  var textbook = document.getElementById('sco').contentWindow.document
+                     .getElementById('textbook').contentWindow;
+  var frame = textbook.document.getElementsByName('mainFrame')[0];
+  return frame ? frame.contentWindow : textbook;
+}
+function shownName() {
+  try { return shown().location.pathname.split('/').pop(); } catch (e) { return ''; }
+}
+function follow(name) {
+  var links = shown().document.querySelectorAll('a');
+  for (var i = 0; i < links.length; i++)
+    if (links[i].getAttribute('href') === name) { links[i].click(); return true; }
+  return false;
+}
+// Whether a question of the page shown can be answered: its script has shown its button.
+function ready(id) {
+  var question = shown().document.getElementById(id);
+  var button = question && question.querySelector('.quarbel-check');
+  return !!button && !button.hidden;
+}
+// Answers a question of the page shown: an option's number, or text for a short answer.
+function answer(id, response) {
+  if (!ready(id)) return false;
+  var question = shown().document.getElementById(id);
+  var button = question.querySelector('.quarbel-check');
+  var text = question.querySelector('input[type=text]');
+  if (text) text.value = response;
+  else question.querySelector('input[value="' + response + '"]').click();
+  button.click();
+  return true;
 }
 </script></head><body></body></html>
 )";
@@ -218,6 +291,127 @@ private slots:
 
   void theClassicTextbookReportsToThePlatform() { StudyAndResume(TextbookLayout::Classic); }
   void theModernTextbookReportsToThePlatform() { StudyAndResume(TextbookLayout::Modern); }
+
+  // Two lectures with two questions each (a single choice and a short answer), and a PDF.
+  void aTextbookWithQuestionsIsGradedByItsAnswers() {
+    for (const TextbookLayout layout : {TextbookLayout::Classic, TextbookLayout::Modern}) {
+      const fs::path root = dir / (std::string("quiz ") + TextbookLayoutName(layout));
+      const fs::path sources = root / "sources";
+      fs::create_directories(sources);
+      for (const char* name : {"quiz one.docx", "quiz two.docx", "Конспект.pdf"})
+        WriteBytes(sources / name, "content");
+      const auto doc = [&](const char* title, const char* name) {
+        return W(title) + " [ " + W((sources / name).string()) + " ]";
+      };
+      GenerationInput input;
+      input.programFolder = QUARBEL_PROGRAM_DIR;
+      input.layout = layout;
+      input.package = TextbookPackage::Scorm;
+      input.masteryScore = 70;
+      input.outline = {{0, doc("Закони Ньютона", "quiz one.docx")},
+                       {0, doc("Конспект", "Конспект.pdf")},
+                       {0, doc("Маса", "quiz two.docx")}};
+      ScriptedPrompts prompts;
+      prompts.folders = {root / "textbook"};
+      FakeWordProcessor word;
+      SilentProgress progress;
+      QVERIFY(ConvertCourse(input, prompts, word, progress, [] { return false; }) ==
+              ConvertOutcome::Done);
+      for (const ZipEntry& entry : ReadZip(root / "textbook.zip")) {
+        fs::create_directories((root / "package" / entry.name).parent_path());
+        WriteBytes(root / "package" / entry.name, entry.bytes);
+        if (entry.name == "imsmanifest.xml")
+          QVERIFY2(entry.bytes.find("<adlcp:masteryscore>70</adlcp:masteryscore>") !=
+                       std::string::npos,
+                   entry.bytes.c_str());
+      }
+      WriteBytes(root / "platform.html", kScormAgainPlatform);
+      fs::copy_file(QUARBEL_BUILD_DIR "/test-clients/node_modules/scorm-again/dist/scorm12.js",
+                    root / "scorm12.js");
+      page->errors.clear();
+      Load(root / "platform.html");
+
+      // QTRY_ macros evaluate their condition once more at the end: an answer is given with
+      // QVERIFY, after waiting for its question with QTRY_.
+      // The first launch: one right answer and one wrong of four.
+      Js("launch()");
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 10000);
+      QVERIFY(Js("answer('quarbel-q1-1', '0')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 10000);
+      QVERIFY(Js("answer('quarbel-q1-2', 'метр')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.interactions.1.result')").toString(),
+                                QString("wrong"), 10000);
+      QCOMPARE(Js("value('cmi.core.score.min')").toString(), QString("0"));
+      QCOMPARE(Js("value('cmi.core.score.max')").toString(), QString("100"));
+      QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("25"));
+      QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("incomplete"));
+      const QStringList first = {"cmi.interactions.0.id",
+                                 "cmi.interactions.0.type",
+                                 "cmi.interactions.0.student_response",
+                                 "cmi.interactions.0.correct_responses.0.pattern",
+                                 "cmi.interactions.0.result",
+                                 "cmi.interactions.1.type",
+                                 "cmi.interactions.1.student_response",
+                                 "cmi.interactions.1.correct_responses.0.pattern"};
+      QStringList values;
+      for (const QString& name : first)
+        values << Js("value('" + name + "')").toString();
+      QCOMPARE(values, QStringList({"page1_html_quarbel-q1-1", "choice", "a", "a", "correct",
+                                    "fill-in", "метр", "кілограм"}));
+      Js("leave()");
+      QVERIFY2(QRegularExpression("^[0-9]{2,4}:[0-5][0-9]:[0-5][0-9](\.[0-9]{1,2})?$")
+                   .match(Js("value('cmi.core.session_time')").toString())
+                   .hasMatch(),
+               qPrintable(Js("value('cmi.core.session_time')").toString()));
+      QCOMPARE(Js("value('cmi.core.exit')").toString(), QString("suspend"));
+
+      // The second launch resumes with the answers kept: the short answer put right, then
+      // the other lecture's, one of them wrong: 3 of 4 right passes at 70.
+      Js("launch()");
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-2')").toBool(), 10000);
+      QVERIFY(Js("answer('quarbel-q1-2', ' КГ ')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("50"), 10000);
+      // The interactions go on after the first launch's.
+      QCOMPARE(Js("value('cmi.interactions.2.result')").toString(), QString("correct"));
+      QCOMPARE(Js("value('cmi.interactions.2.student_response')").toString(), QString(" КГ "));
+      QVERIFY(Js("follow('page2.html')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page2.html"), 10000);
+      QVERIFY(Js("follow('page3.html')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page3.html"), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 10000);
+      QVERIFY(Js("answer('quarbel-q1-1', '1')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.interactions.3.result')").toString(),
+                                QString("wrong"), 10000);
+      QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("incomplete"));
+      QVERIFY(Js("answer('quarbel-q1-2', 'кілограм')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.lesson_status')").toString(), QString("passed"),
+                                10000);
+      QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("75"));
+      QCOMPARE(Js("value('cmi.interactions.3.id')").toString(), QString("page3_html_quarbel-q1-1"));
+      QCOMPARE(Js("value('cmi.interactions.3.student_response')").toString(), QString("b"));
+      // The wrong one answered right at last makes 100; a check counts its latest answer, so
+      // two answers changed to wrong ones make 50, which fails at 70.
+      QVERIFY(Js("answer('quarbel-q1-1', '0')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("100"),
+                                10000);
+      QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("passed"));
+      QVERIFY(Js("answer('quarbel-q1-2', 'тонна')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("75"), 10000);
+      QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("passed"));
+      QVERIFY(Js("answer('quarbel-q1-1', '1')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.lesson_status')").toString(), QString("failed"),
+                                10000);
+      QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("50"));
+      Js("leave()");
+      QVERIFY(!Js("value('cmi.core.session_time')").toString().isEmpty());
+
+      QCOMPARE(Js("errors").toStringList(), QStringList());
+      QVERIFY2(page->errors.isEmpty(), qPrintable(page->errors.join("\n")));
+    }
+  }
 
   void withoutAPlatformTheLaunchPageIsTheTextbook() {
     for (const TextbookLayout layout : {TextbookLayout::Classic, TextbookLayout::Modern}) {

@@ -250,6 +250,14 @@ TEST_F(ConvertCliTest, PackagesOfACourseWithEveryKindOfDocumentPassTheirChecks) 
       Run("--package zip " + (dir / "course.QCT").string() + " " + (dir / "other").string());
   EXPECT_EQ(wrong.code, 2);
   EXPECT_NE(wrong.err.find("--package: очікується scorm або epub"), std::string::npos);
+  for (const char* score : {"0", "101", "6O", "70.5", ""}) {
+    const Result refused = Run(std::string("--package scorm --mastery-score '") + score + "' " +
+                               (dir / "course.QCT").string() + " " + (dir / "other").string());
+    EXPECT_EQ(refused.code, 2) << score;
+    EXPECT_NE(refused.err.find("--mastery-score: очікується ціле число від 1 до 100"),
+              std::string::npos)
+        << score << refused.err;
+  }
 }
 
 TEST_F(ConvertCliTest, WordPagesAreKeptInTheUsersCacheUnlessToldNot) {

@@ -108,14 +108,17 @@ TEST(ProgramSettings, LimitsSetByHandAreReadAndKept) {
     size_t memory;
     int time, jobs;
     size_t cache;
+    int mastery = 60;
   };
   const Case cases[] = {
       {"", 0, 0, 0, 0},
       {"WordProcessorMemoryMB=2048\r\nDocumentTimeLimit=300\r\nWordProcessorJobs=3\r\n"
-       "PageCacheMB=512",
-       2048, 300, 3, 512},
-      {"WordProcessorJobs=64\r\nPageCacheMB=-5\r\nDocumentTimeLimit=1e3", 0, 0, 16, 0},
-      {"WordProcessorJobs=two\r\nPageCacheMB=99999999999", 0, 0, 0, 0},
+       "PageCacheMB=512\r\nMasteryScore=75",
+       2048, 300, 3, 512, 75},
+      {"WordProcessorJobs=64\r\nPageCacheMB=-5\r\nDocumentTimeLimit=1e3\r\nMasteryScore=101", 0, 0,
+       16, 0},
+      {"WordProcessorJobs=two\r\nPageCacheMB=99999999999\r\nMasteryScore=0", 0, 0, 0, 0},
+      {"MasteryScore=100", 0, 0, 0, 0, 100},
   };
   for (const Case& c : cases) {
     TempDir program;
@@ -125,6 +128,7 @@ TEST(ProgramSettings, LimitsSetByHandAreReadAndKept) {
     EXPECT_EQ(s.documentTimeLimit, c.time) << c.lines;
     EXPECT_EQ(s.wordProcessorJobs, c.jobs) << c.lines;
     EXPECT_EQ(s.pageCacheMB, c.cache) << c.lines;
+    EXPECT_EQ(s.masteryScore, c.mastery) << c.lines;
     // The program never writes them: what the teacher set stays as set.
     StoreSettings(program.path(), s);
     EXPECT_NE(ReadFileBytes(program / kSettingsFileName).find(c.lines), std::string::npos);

@@ -25,7 +25,51 @@ void Items(const std::vector<MenuEntry>& entries, int depth, int& counter, std::
   }
 }
 
+// An option's identifier in a choice's responses: "a" for the first, "b" for the second…
+std::string ChoiceLetter(size_t index) {
+  return index < 26 ? std::string(1, static_cast<char>('a' + index)) : std::to_string(index);
+}
+
+// At most 255 bytes of UTF-8 text, cut between characters.
+std::string Within255(const std::string& text) {
+  if (text.size() <= 255)
+    return text;
+  size_t end = 255;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+    --end;
+  return text.substr(0, end);
+}
+
 } // namespace
+
+std::vector<ScormQuestion> ScormQuestionsOf(const std::string& page,
+                                            const std::vector<std::vector<Question>>& blocks) {
+  std::vector<ScormQuestion> questions;
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    for (size_t q = 0; q < blocks[b].size(); ++q) {
+      const Question& question = blocks[b][q];
+      ScormQuestion scorm;
+      // The ids the page gives its questions.
+      scorm.id = page + "#quarbel-q" + std::to_string(b + 1) + "-" + std::to_string(q + 1);
+      switch (question.kind) {
+      case QuestionKind::TrueFalse:
+        scorm.type = "true-false";
+        scorm.pattern = question.truth ? "t" : "f";
+        break;
+      case QuestionKind::ShortAnswer:
+        scorm.type = "fill-in";
+        scorm.pattern = question.answers.empty() ? "" : Within255(question.answers.front());
+        break;
+      default:
+        scorm.type = "choice";
+        for (const size_t index : question.correct)
+          scorm.pattern += (scorm.pattern.empty() ? "" : ",") + ChoiceLetter(index);
+      }
+      questions.push_back(std::move(scorm));
+    }
+  }
+  return questions;
+}
 
 std::string ScormManifest(const ScormCourse& course, const std::vector<std::string>& files) {
   std::string out =
@@ -53,6 +97,9 @@ std::string ScormManifest(const ScormCourse& course, const std::vector<std::stri
       XmlEscaped(course.title) + "</title>\n";
   int counter = 0;
   Items(course.tree, 1, counter, out);
+  if (!course.questions.empty())
+    out += "        <adlcp:masteryscore>" + std::to_string(course.masteryScore) +
+           "</adlcp:masteryscore>\n";
   out += "      </item>\n"
          "    </organization>\n"
          "  </organizations>\n"
@@ -73,6 +120,18 @@ std::string ScormLaunchPage(const ScormCourse& course) {
   for (size_t i = 0; i < course.pages.size(); ++i)
     pages += (i ? "," : "") + JsonUtf8String(course.pages[i]);
   pages += "]";
+  // The questions only where there are some: a textbook without keeps its launch page.
+  std::string questions;
+  if (!course.questions.empty()) {
+    questions = ",\"mastery\":" + std::to_string(course.masteryScore) + ",\"questions\":[";
+    for (size_t i = 0; i < course.questions.size(); ++i) {
+      const ScormQuestion& question = course.questions[i];
+      questions += std::string(i ? "," : "") + "{\"id\":" + JsonUtf8String(question.id) +
+                   ",\"type\":" + JsonUtf8String(question.type) +
+                   ",\"pattern\":" + JsonUtf8String(question.pattern) + "}";
+    }
+    questions += "]";
+  }
   const bool classic = course.layout == TextbookLayout::Classic;
   const std::string start = "index.html";
   return "<!DOCTYPE html>\n"
@@ -87,7 +146,7 @@ std::string ScormLaunchPage(const ScormCourse& course) {
          "iframe{display:block;border:0;width:100%;height:100%}</style>\n"
          "<script>window.QUARBEL_SCORM = {\"start\":" +
          JsonUtf8String(start) + ",\"frame\":" + (classic ? "\"mainFrame\"" : "null") +
-         ",\"pages\":" + pages +
+         ",\"pages\":" + pages + questions +
          "};</script>\n"
          "<script src=\"" +
          kLaunchScript +

@@ -2,6 +2,7 @@
 
 #include "book/book_entries.h"
 #include "book/book_options.h"
+#include "book/questions.h"
 #include "writers/package/zip_writer.h"
 
 #include <filesystem>
@@ -9,6 +10,21 @@
 #include <vector>
 
 namespace quarbel {
+
+// A self-check question of the textbook as the platform hears of it: where it stands
+// ("page1.html#quarbel-q1-2", the page and the question's id there), its interaction type
+// ("choice", "true-false" or "fill-in") and its correct response as SCORM 1.2 writes it
+// ("a", "a,c", "t", "кілограм").
+struct ScormQuestion {
+  std::string id;
+  std::string type;
+  std::string pattern;
+  bool operator==(const ScormQuestion&) const = default;
+};
+
+// The questions a page shows for answering, block by block as the page numbers them.
+std::vector<ScormQuestion> ScormQuestionsOf(const std::string& page,
+                                            const std::vector<std::vector<Question>>& blocks);
 
 // A SCORM 1.2 package of a finished textbook: the textbook's files as they are, a launch page
 // (scorm.html) that shows the textbook and reports to the platform, its script
@@ -21,6 +37,10 @@ struct ScormCourse {
   std::vector<MenuEntry> tree;    // the pages as PageTree gives them
   std::vector<std::string> pages; // every page in reading order ("page1.html", …)
   TextbookLayout layout = TextbookLayout::Classic;
+  // With questions the score is the share answered correctly and the student passes with
+  // masteryScore; without, the score is the share of the pages opened.
+  std::vector<ScormQuestion> questions;
+  int masteryScore = kDefaultMasteryScore;
 };
 
 // imsmanifest.xml for the course; `files` are the package's files (UTF-8, "/" between

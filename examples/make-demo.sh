@@ -31,4 +31,14 @@ shot "$demo/textbook-modern/page1.html" 1366x768 modern-1366
 shot "$demo/textbook-modern/page1.html" 390x844 modern-390
 shot "$demo/textbook-modern/page1.html" 390x844 modern-390-menu \
   "document.getElementById('menu-button').click()"
+# Self-check questions: as the teacher writes them in Word (LibreOffice draws the document's
+# first page), and as the student sees them after checking two answers, one of them wrong.
+soffice --headless "-env:UserInstallation=file://$demo/libreoffice-profile" \
+  --convert-to png --outdir "$demo" "$here/course/lecture-2.fodt" >/dev/null 2>&1
+cp "$demo/lecture-2.png" "$shots/questions-word.png"
+shot "$demo/textbook-modern/page2.html" 390x844 questions-page \
+  "var a = document.getElementById('quarbel-q1-1'), b = document.getElementById('quarbel-q1-2');
+   a.querySelector('input[value=\"1\"]').click(); a.querySelector('.quarbel-check').click();
+   b.querySelector('input[value=\"0\"]').click(); b.querySelector('input[value=\"2\"]').click();
+   b.querySelector('.quarbel-check').click(); a.scrollIntoView();"
 echo "Textbooks: $demo/textbook and $demo/textbook-modern, packages beside them; pictures in docs/screenshots"

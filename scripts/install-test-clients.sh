@@ -5,11 +5,13 @@
 #                parsed by someone else's code
 #   scorm-again  a SCORM 1.2 runtime (its Scorm12API) that the SCORM package reports to in the
 #                browser test, as a learning platform would hold it
+#   axe-core     checks the pages' self-check questions for what keeps a student with a screen
+#                reader or the keyboard alone from using them
 # Cheap to call every time: when every client is there at its version it does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/build/test-clients"
-clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3")
+clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3" "axe-core@4.10.2")
 
 missing=()
 for client in "${clients[@]}"; do

@@ -22,7 +22,7 @@ std::vector<BookEntry> BookEntriesOf(const Outline& outline) {
       entry.pageName = PageName(entry.page);
       entry.document = PathFromNodeText(node.text);
       entry.kind = PageKindOf(entry.document);
-      if (entry.kind != PageKind::Word && entry.kind != PageKind::Unlisted)
+      if (!IsTextPage(entry.kind) && entry.kind != PageKind::Unlisted)
         entry.copyName = MakeSafeFileName(entry.document);
     }
     entries.push_back(std::move(entry));

@@ -21,6 +21,8 @@ const std::vector<DocumentKind>& DocumentKinds() {
        "Файли зображень",
        {".BMP", ".GIF", ".JPG", ".JPEG", ".PNG", ".TIF", ".TIFF"},
        {}},
+      // Questions in Moodle's own text format.
+      {PageKind::Gift, "Питання Moodle (GIFT)", {".GIFT"}, {}},
   };
   return kinds;
 }

@@ -29,8 +29,8 @@ std::string T(const char* utf8) {
 }
 
 // Documents that become pages of their own and are never copied: no name check for them.
-bool IsWordDocumentPath(const std::string& path) {
-  return PageKindOf(path) == PageKind::Word;
+bool IsTextPagePath(const std::string& path) {
+  return IsTextPage(PageKindOf(path));
 }
 
 // The package of a conversion that succeeded, made from the staged textbook and the pages the
@@ -107,7 +107,7 @@ bool CheckCourseForConversion(const Outline& outline, Prompts& prompts,
   }
   std::set<std::string_view> names;
   for (const std::string& path : documents) {
-    if (IsWordDocumentPath(path))
+    if (IsTextPagePath(path))
       continue;
     if (!names.insert(FileNameOf(path)).second) {
       if (!prompts.AskYesNo(

@@ -19,6 +19,7 @@
 #include "writers/classic/title_page.h"
 #include "writers/classic/word_page.h"
 #include "writers/classic/wrapper_pages.h"
+#include "writers/gift/gift_page.h"
 #include "writers/gift/gift_questions.h"
 #include "writers/html_plain_text.h"
 #include "writers/html_text.h"
@@ -131,16 +132,31 @@ public:
       PageQuestions found = RecognizeQuestions(tree.get(), lines);
       for (const std::string& note : found.notes)
         notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
-      // The questions to answer on the page, and the script that checks them, once.
-      if (!found.runs.empty() && !questionScriptWritten_) {
-        questionScriptWritten_ = true;
-        folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
-      }
+      // The questions to answer on the page, and the script that checks them.
+      if (!found.runs.empty())
+        WriteQuestionScript();
       shownQuestions_[pageName] = ShowQuestionsToAnswer(lines, found);
       if (!input_.questionsFile.empty())
         // Under the document's title in the course.
         questions_.push_back({PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle))),
                               std::move(found.questions)});
+      CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
+    } else if (kind == PageKind::Gift) {
+      const GiftDocument gift = ReadGift(ReadFileBytes(FsPath(path)));
+      for (const std::string& note : gift.notes)
+        notes_.push_back("\"" + path + "\": " + Cp1251FromUtf8Lossy(note));
+      const std::string title = PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(entry.typedTitle)));
+      GiftPage made = GiftPageOf(gift, title);
+      lines = std::move(made.lines);
+      if (!made.runs.empty())
+        WriteQuestionScript();
+      if (!input_.questionsFile.empty()) {
+        std::vector<Question> all;
+        for (const std::vector<Question>& run : made.runs)
+          all.insert(all.end(), run.begin(), run.end());
+        questions_.push_back({title, std::move(all)});
+      }
+      shownQuestions_[pageName] = std::move(made.runs);
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
       folder_.CreateFolder("other");
@@ -171,6 +187,14 @@ public:
   std::vector<std::string>& notes() { return notes_; }
 
 private:
+  // The script that checks the questions on the pages, once.
+  void WriteQuestionScript() {
+    if (questionScriptWritten_)
+      return;
+    questionScriptWritten_ = true;
+    folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
+  }
+
   Lines WrapperPage(PageKind kind, const std::string& path, int page) {
     const std::string safe = MakeSafeFileName(path);
     if (kind == PageKind::Unlisted)

@@ -5,8 +5,8 @@
 namespace quarbel {
 namespace {
 
-// The chooser's filters, as the teacher has always seen them; the "every kind" filter also
-// takes "*.DJVU", which the DjVu filter itself always offered.
+// The chooser's filters, as the teacher has always seen them, and GIFT questions last; the
+// "every kind" filter also takes "*.DJVU", which the DjVu filter itself always offered.
 TEST(DocumentKinds, TheChooserFiltersNameEveryKindInUpperAndLowerCase) {
   EXPECT_EQ(
       DocumentChooserFilters(),
@@ -20,11 +20,13 @@ TEST(DocumentKinds, TheChooserFiltersNameEveryKindInUpperAndLowerCase) {
       "*.ODT *.FODT *.doc *.docx *.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt);;"
       "Файли зображень (*.BMP *.GIF *.JPG *.JPEG *.PNG *.TIF *.TIFF *.bmp *.gif *.jpg *.jpeg "
       "*.png *.tif *.tiff);;"
+      "Питання Moodle (GIFT) (*.GIFT *.gift);;"
       "Всі підтримувані типи файлів (*.MP4 *.PDF *.DjVu *.DJVU *.MCD *.XMCD *.XLS *.XLSX *.PPS "
       "*.PPT *.PPTX *.DOC *.DOCX *.DOCM *.DOT *.DOTX *.DOTM *.RTF *.ODT *.FODT *.BMP *.GIF *.JPG "
-      "*.JPEG *.PNG *.TIF *.TIFF *.mp4 *.pdf *.djvu *.mcd *.xmcd *.xls *.xlsx *.pps *.ppt *.pptx "
+      "*.JPEG *.PNG *.TIF *.TIFF *.GIFT *.mp4 *.pdf *.djvu *.mcd *.xmcd *.xls *.xlsx *.pps *.ppt "
+      "*.pptx "
       "*.doc *.docx *.docm *.dot *.dotx *.dotm *.rtf *.odt *.fodt *.bmp *.gif *.jpg *.jpeg *.png "
-      "*.tif *.tiff)");
+      "*.tif *.tiff *.gift)");
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest/QtTest>
+#include <fstream>
 
 namespace {
 
@@ -250,6 +252,22 @@ private slots:
     QCOMPARE(Js("document.querySelector('#quarbel-q1-2 .quarbel-result').getAttribute('aria-live')")
                  .toString(),
              QStringLiteral("polite"));
+
+    // axe-core finds nothing in the questions, checked and with their key shown, that WCAG 2.1
+    // A or AA forbids.
+    std::ifstream axe(QUARBEL_BUILD_DIR "/test-clients/node_modules/axe-core/axe.min.js");
+    QVERIFY2(axe, "axe-core is not installed");
+    Js(QString::fromStdString(std::string(std::istreambuf_iterator<char>(axe), {})));
+    Js("window.axeFound = null;"
+       "axe.run(document.querySelector('.quarbel-questions'),"
+       "        {runOnly: {type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa']}})"
+       "  .then(function (r) {"
+       "    window.axeFound = r.violations.map(function (v) {"
+       "      return v.id + ': ' + v.nodes.map(function (n) { return n.target; }).join(' ');"
+       "    });"
+       "  }, function (e) { window.axeFound = ['axe failed: ' + e]; });");
+    QTRY_VERIFY_WITH_TIMEOUT(!Js("window.axeFound === null").toBool(), 20000);
+    QCOMPARE(Js("window.axeFound").toStringList(), QStringList());
   }
 
   void cleanupTestCase() { view.reset(); }

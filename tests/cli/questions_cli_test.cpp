@@ -203,5 +203,57 @@ TEST(QuestionsCli, TheEbookListsTheQuestionsAndGivesTheKeyAtTheEndOfTheChapter) 
   EXPECT_NE(check.output.find("No errors or warnings detected"), std::string::npos) << check.output;
 }
 
+TEST(QuestionsCli, TheQuestionsOfAGiftFileAreAPageOfTheirOwn) {
+  TempDir dir;
+  WriteBytes(dir / "Тест.gift", "// Закони Ньютона\n"
+                                "::Сила::Одиниця сили? {=ньютон ~джоуль}\n"
+                                "\n"
+                                "Рік народження Ньютона? {#1643}\n"
+                                "\n"
+                                "Одиниця маси? {=кілограм =кг}\n");
+  WriteStructureFile(dir / "course.QCT",
+                     {{0, W("Тест [ ") + W((dir / "Тест.gift").string()) + " ]"}});
+  for (const char* layout : {"classic", "modern"}) {
+    SCOPED_TRACE(layout);
+    const fs::path book = dir / layout;
+    const CommandResult converted =
+        RunShell("XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
+                 QUARBEL_PROGRAM_DIR "/quarbel-convert' --encoding UTF8 --package epub --layout " +
+                 layout + " --questions '" + (dir / "q.gift").string() + "' '" +
+                 (dir / "course.QCT").string() + "' '" + book.string() + "' 2>&1");
+    ASSERT_EQ(converted.code, 0) << converted.output;
+    // The numerical question stays text, and the teacher hears of it.
+    EXPECT_NE(converted.output.find("\"" + (dir / "Тест.gift").string() +
+                                    "\": питання 2: посібник показує його текстом (числове "
+                                    "питання)"),
+              std::string::npos)
+        << converted.output;
+    const std::string page = ReadFileBytes(book / "page1.html");
+    EXPECT_NE(page.find("<h1>Тест</h1>"), std::string::npos) << page;
+    // Two blocks around the question kept as text, in the file's order.
+    const size_t first = page.find("<legend>1. Одиниця сили?</legend>");
+    const size_t kept = page.find("Рік народження Ньютона? {#1643}");
+    const size_t second = page.find("<fieldset class=\"quarbel-question\" id=\"quarbel-q2-1\"");
+    ASSERT_NE(first, std::string::npos) << page;
+    ASSERT_NE(kept, std::string::npos) << page;
+    ASSERT_NE(second, std::string::npos) << page;
+    EXPECT_LT(first, kept);
+    EXPECT_LT(kept, second);
+    EXPECT_NE(page.find("<legend>3. Одиниця маси?</legend>"), std::string::npos);
+    EXPECT_TRUE(fs::exists(book / "quarbel-questions.js"));
+    // Moodle's file has them again, the numerical one left out.
+    const std::string gift = ReadFileBytes(dir / "q.gift");
+    EXPECT_NE(gift.find("$CATEGORY: Тест"), std::string::npos) << gift;
+    EXPECT_NE(gift.find("Одиниця маси?"), std::string::npos) << gift;
+    EXPECT_EQ(gift.find("1643"), std::string::npos) << gift;
+    // The e-book lists them with the key at the end.
+    const std::string chapter =
+        ZipEntryBytes(ReadZip(dir / (std::string(layout) + ".epub")), "OEBPS/page1.xhtml");
+    EXPECT_NE(chapter.find("<h2>Відповіді</h2>"), std::string::npos) << chapter;
+    EXPECT_NE(chapter.find("id=\"quarbel-a2-1\" value=\"3\">кілограм; кг"), std::string::npos)
+        << chapter;
+  }
+}
+
 } // namespace
 } // namespace quarbel

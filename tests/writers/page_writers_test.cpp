@@ -84,7 +84,8 @@ TEST(WrapperPages, KindsComeFromWhatTheUpperCasedExtensionContains) {
       {"/a/x.xlsx", PageKind::Excel},        {"/a/x.pptx", PageKind::PowerPoint},
       {"/a/x.pps", PageKind::PowerPoint},    {"/a/x.tiff", PageKind::Image},
       {"/a/Фото.JPEG", PageKind::Image},     {"/a/x.txt", PageKind::Unlisted},
-      {"/a.pdf/README", PageKind::Unlisted},
+      {"/a.pdf/README", PageKind::Unlisted}, {"/a/Тест.gift", PageKind::Gift},
+      {"/a/x.GIF", PageKind::Image},         {"/a/x.docb", PageKind::Word},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PageKindOf(W(c.path)), c.kind) << c.path;

@@ -39,7 +39,7 @@ std::vector<BookNode> CollectBookNodes(const GenerationInput& input,
       node.page = entry.pageName;
       node.documentPath = entry.document;
       node.kind = entry.kind;
-      if (node.kind == PageKind::Word) {
+      if (IsTextPage(node.kind)) {
         if (readPages) {
           std::string text = folder.ReadText(node.page, input.encoding);
           if (const std::optional<std::string> block = TakeTableOfContents(text))

@@ -109,7 +109,7 @@ void Book::CollectIds() {
     return std::optional<std::string>(reference);
   };
   for (const BookNode& node : nodes_)
-    if (!node.page.empty() && node.kind == PageKind::Word) {
+    if (!node.page.empty() && IsTextPage(node.kind)) {
       const std::string document = DocumentName(node.page);
       const XhtmlSource& source =
           sources_.try_emplace(document, WithQuestionsForReading(node.body, node.questionRuns))
@@ -196,7 +196,7 @@ std::optional<std::string> Book::Reference(const std::string& reference, Referen
 
 std::string Book::PageBody(const BookNode& node, const std::string& document) {
   const std::string name = XmlEscaped(FileNameOf(std::string(Utf8FromCp1251(node.documentPath))));
-  if (node.kind == PageKind::Word) {
+  if (IsTextPage(node.kind)) {
     return sources_.at(document)
         .Convert([&](const std::string& reference, ReferenceKind kind) {
           return Reference(reference, kind, document);

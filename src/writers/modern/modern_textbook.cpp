@@ -73,7 +73,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
     const std::string& path = node.document;
     const PageKind kind = node.kind;
     MenuEntry entry{Utf8FromCp1251(title), modern.name, {}};
-    if (kind == PageKind::Word) {
+    if (IsTextPage(kind)) {
       std::vector<std::pair<int, MenuEntry>> contents;
       if (const std::optional<std::string> block = TakeTableOfContents(text))
         for (const ContentsEntry& item : ContentsEntriesOf(*block))

@@ -58,14 +58,26 @@ std::string LectureWithQuestions() {
                                  w + "\"><w:body>" + body + "</w:body></w:document>"}});
 }
 
-TEST(QuestionsCli, TheQuestionsOfWordPagesGoToMoodlesQuestionBank) {
+// The lecture as Word 97 saves it, made from the .docx by LibreOffice.
+class QuestionsInEveryWordFormat : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(QuestionsInEveryWordFormat, TheQuestionsOfWordPagesGoToMoodlesQuestionBank) {
   TempDir dir;
+  const std::string format = GetParam();
   WriteBytes(dir / "Закони Ньютона.docx", LectureWithQuestions());
+  if (format != "docx") {
+    const CommandResult made =
+        RunShell("soffice --headless '-env:UserInstallation=file://" + (dir / "profile").string() +
+                 "' --convert-to " + format + " --outdir '" + (dir / "made").string() + "' '" +
+                 (dir / "Закони Ньютона.docx").string() + "' 2>&1");
+    ASSERT_TRUE(fs::exists(dir / "made" / ("Закони Ньютона." + format))) << made.output;
+    fs::rename(dir / "made" / ("Закони Ньютона." + format), dir / ("Закони Ньютона." + format));
+  }
+  const fs::path lecture = dir / ("Закони Ньютона." + format);
   WriteBytes(dir / "Схема.pdf", "%PDF-1.4");
-  WriteStructureFile(
-      dir / "course.QCT",
-      {{0, W("Закони Ньютона [ ") + W((dir / "Закони Ньютона.docx").string()) + " ]"},
-       {0, W("Схема [ ") + W((dir / "Схема.pdf").string()) + " ]"}});
+  WriteStructureFile(dir / "course.QCT",
+                     {{0, W("Закони Ньютона [ ") + W(lecture.string()) + " ]"},
+                      {0, W("Схема [ ") + W((dir / "Схема.pdf").string()) + " ]"}});
   const std::string command = "XDG_CACHE_HOME='" + (dir / "cache").string() + "' '" +
                               QUARBEL_PROGRAM_DIR "/quarbel-convert' --questions '" +
                               (dir / "questions.gift").string() + "' '" +
@@ -103,6 +115,9 @@ TEST(QuestionsCli, TheQuestionsOfWordPagesGoToMoodlesQuestionBank) {
                          "Short 1.4 Одиниця маси в СІ? | кілограм кг\n"
                          "MC 1.5 Що важче: {кілограм} заліза чи = вати? | однаково* залізо\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(QuestionsCli, QuestionsInEveryWordFormat,
+                         ::testing::Values("docx", "doc"));
 
 // Converts the lecture with questions into `book` with the converter's options; its exit
 // status and what it said.

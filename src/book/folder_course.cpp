@@ -1,0 +1,114 @@
+#include "book/folder_course.h"
+
+#include "book/page_kind.h"
+#include "structure/node_text.h"
+#include "text/cp1251.h"
+#include "text/error.h"
+#include "text/natural_order.h"
+#include "wordproc/document_title.h"
+
+#include <algorithm>
+
+namespace quarbel {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Utf8Name(const fs::path& path) {
+  return path.filename().string();
+}
+
+// A title as the course file keeps it: Windows-1251, a character it lacks as a reference, and
+// brackets that would be taken for the path's as round ones.
+std::string NodeTitle(std::string title) {
+  std::replace(title.begin(), title.end(), '[', '(');
+  std::replace(title.begin(), title.end(), ']', ')');
+  return Cp1251FromUtf8WithReferences(title);
+}
+
+class FolderReader {
+public:
+  FolderCourse course;
+
+  // Adds what `folder` holds at `depth`; whether it held any document.
+  bool Read(const fs::path& folder, int depth) {
+    std::error_code error;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+      entries.push_back(*it);
+    if (error)
+      throw Error(Cp1251FromUtf8Lossy("Не вдалося прочитати папку \"" + folder.string() +
+                                      "\": " + error.message()));
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+      return NaturalLess(Utf8Name(a.path()), Utf8Name(b.path()));
+    });
+    bool any = false;
+    for (const fs::directory_entry& entry : entries) {
+      const std::string name = Utf8Name(entry.path());
+      const std::string path = entry.path().string();
+      if (entry.is_directory(error)) {
+        if (name.starts_with("."))
+          continue; // a hidden folder is no chapter
+        const std::optional<std::string> heading = TryCp1251FromUtf8(name);
+        if (!heading) {
+          Skip(path, "у назві є символи, яких немає в кирилиці Windows-1251");
+          continue;
+        }
+        const size_t at = course.outline.size();
+        course.outline.push_back({depth, NodeTitle(name)});
+        if (Read(entry.path(), depth + 1))
+          any = true;
+        else
+          course.outline.erase(course.outline.begin() + static_cast<long>(at));
+        continue;
+      }
+      if (IsOwnerLockOrHiddenFile(name)) {
+        Skip(path, "службовий або прихований файл");
+        continue;
+      }
+      if (!entry.is_regular_file(error)) {
+        Skip(path, "не звичайний файл");
+        continue;
+      }
+      if (entry.file_size(error) == 0) {
+        Skip(path, "порожній файл");
+        continue;
+      }
+      if (PageKindOf(path) == PageKind::Unlisted) {
+        Skip(path, "посібник не показує файлів цього типу");
+        continue;
+      }
+      const std::optional<std::string> path1251 = TryCp1251FromUtf8(path);
+      if (!path1251 || path1251->find_first_of("[]") != std::string::npos) {
+        Skip(path, path1251 ? "квадратні дужки в шляху до файлу"
+                            : "у шляху є символи, яких немає в кирилиці Windows-1251");
+        continue;
+      }
+      std::string title = DocumentTitle(entry.path());
+      std::string text = title.empty() ? TitleFromPath(*path1251) : NodeTitle(title);
+      course.outline.push_back({depth, ComposeDocumentText(text, *path1251)});
+      any = true;
+    }
+    return any;
+  }
+
+private:
+  void Skip(const std::string& path, const char* why) {
+    course.skipped.push_back(path + ": " + why);
+  }
+};
+
+} // namespace
+
+bool IsOwnerLockOrHiddenFile(std::string_view name) {
+  // LibreOffice's ".~lock.Name#" is hidden as well.
+  return name.starts_with("~$") || name.starts_with(".");
+}
+
+FolderCourse CourseFromFolder(const fs::path& folder, int depth) {
+  FolderReader reader;
+  reader.Read(folder, depth);
+  return std::move(reader.course);
+}
+
+} // namespace quarbel

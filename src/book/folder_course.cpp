@@ -5,7 +5,6 @@
 #include "text/cp1251.h"
 #include "text/error.h"
 #include "text/natural_order.h"
-#include "wordproc/document_title.h"
 
 #include <algorithm>
 
@@ -28,6 +27,8 @@ std::string NodeTitle(std::string title) {
 
 class FolderReader {
 public:
+  explicit FolderReader(const DocumentTitleReader& titleOf) : titleOf_(titleOf) {}
+
   FolderCourse course;
 
   // Adds what `folder` holds at `depth`; whether it held any document.
@@ -84,7 +85,7 @@ public:
                             : "у шляху є символи, яких немає в кирилиці Windows-1251");
         continue;
       }
-      std::string title = DocumentTitle(entry.path());
+      const std::string title = titleOf_ ? titleOf_(entry.path()) : std::string();
       std::string text = title.empty() ? TitleFromPath(*path1251) : NodeTitle(title);
       course.outline.push_back({depth, ComposeDocumentText(text, *path1251)});
       any = true;
@@ -93,6 +94,8 @@ public:
   }
 
 private:
+  const DocumentTitleReader& titleOf_;
+
   void Skip(const std::string& path, const char* why) {
     course.skipped.push_back(path + ": " + why);
   }
@@ -105,8 +108,9 @@ bool IsOwnerLockOrHiddenFile(std::string_view name) {
   return name.starts_with("~$") || name.starts_with(".");
 }
 
-FolderCourse CourseFromFolder(const fs::path& folder, int depth) {
-  FolderReader reader;
+FolderCourse CourseFromFolder(const fs::path& folder, const DocumentTitleReader& titleOf,
+                              int depth) {
+  FolderReader reader(titleOf);
   reader.Read(folder, depth);
   return std::move(reader.course);
 }

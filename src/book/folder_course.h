@@ -2,7 +2,8 @@
 
 // A course made from a folder in one step: its subfolders become headings and its documents
 // pages, in natural order ("Лекція 2" before "Лекція 10"), each titled by the document's own
-// title or first heading (DocumentTitle), else by its file name. Left out, and listed with
+// title or first heading (what `titleOf` reads, DocumentTitle in the program), else by its
+// file name. Left out, and listed with
 // the reason: Word's and LibreOffice's owner and lock files ("~$…", ".~lock.…#"), hidden and
 // empty files, files of kinds the textbook cannot show, and names the course file cannot
 // hold. Subfolders with no document in them are left out.
@@ -10,6 +11,7 @@
 #include "structure/outline.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +23,12 @@ struct FolderCourse {
   std::vector<std::string> skipped; // UTF-8: "path: why", in the order met
 };
 
+// The title a document gives itself (UTF-8), or empty.
+using DocumentTitleReader = std::function<std::string(const std::filesystem::path&)>;
+
 // Throws Error naming the folder when it cannot be read.
-FolderCourse CourseFromFolder(const std::filesystem::path& folder, int depth = 0);
+FolderCourse CourseFromFolder(const std::filesystem::path& folder,
+                              const DocumentTitleReader& titleOf, int depth = 0);
 
 // Whether a file name (UTF-8) is a word processor's owner or lock file or a hidden file:
 // never a document of a course.

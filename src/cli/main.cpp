@@ -1,6 +1,7 @@
 // quarbel-convert: converts a course structure file into an electronic textbook, for
 // scripts and batch use. See Usage() below.
 
+#include "book/folder_course.h"
 #include "book/generation_input.h"
 #include "generator/conversion_setup.h"
 #include "generator/convert_command.h"
@@ -13,6 +14,7 @@
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
+#include "wordproc/document_title.h"
 #include "wordproc/libreoffice_word_processor.h"
 #include "wordproc/word_running.h"
 
@@ -34,9 +36,15 @@ namespace fs = std::filesystem;
 
 const char* const kUsage =
     "Використання: quarbel-convert [параметри] СТРУКТУРА.QCT ПАПКА_ПОСІБНИКА\n"
+    "       quarbel-convert [параметри] --folder ПАПКА_ДОКУМЕНТІВ ПАПКА_ПОСІБНИКА\n"
     "\n"
     "Перетворює структуру курсу на електронний посібник у вказаній папці.\n"
     "\n"
+    "  --folder ПАПКА              курс із папки документів: її підпапки стають розділами,\n"
+    "                              документи йдуть у природному порядку («Лекція 2» перед\n"
+    "                              «Лекція 10») з назвами з їхніх властивостей або першого\n"
+    "                              заголовка; службові, приховані й порожні файли пропущено\n"
+    "  --write-structure ФАЙЛ.QCT  з --folder: ще й записати структуру курсу в цей файл\n"
     "  --encoding 1251|KOI8|UTF8   кодування сторінок (типово 1251)\n"
     "  --layout classic|modern     вигляд посібника: класичний (рамки з меню, типово) або\n"
     "                              сучасний (окремі сторінки для телефонів, з пошуком)\n"
@@ -185,6 +193,7 @@ int Run(int argc, char** argv) {
   bool yes = false;
   std::vector<std::string> positional;
   std::optional<fs::path> titleRecord, authorRecord;
+  std::optional<fs::path> folder, structureOut; // --folder, --write-structure
   size_t memoryLimitMB = 0;
   size_t timeLimit = 0;
   int jobs = DefaultWordPageJobs();
@@ -226,6 +235,10 @@ int Run(int argc, char** argv) {
       if (error != std::errc() || end != text.data() + text.size() || score < 1 || score > 100)
         throw UsageError{"--mastery-score: очікується ціле число від 1 до 100"};
       input.masteryScore = score;
+    } else if (arg == "--folder") {
+      folder = fs::absolute(value());
+    } else if (arg == "--write-structure") {
+      structureOut = fs::absolute(value());
     } else if (arg == "--questions") {
       input.questionsFile = fs::absolute(value());
     } else if (arg == "--style") {
@@ -275,12 +288,31 @@ int Run(int argc, char** argv) {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 2)
+  if (folder && positional.size() != 1)
+    throw UsageError{"з --folder потрібен один аргумент: папка посібника"};
+  if (!folder && positional.size() != 2)
     throw UsageError{"потрібні два аргументи: файл структури і папка посібника"};
+  if (structureOut && !folder)
+    throw UsageError{"--write-structure: лише разом із --folder"};
   if (!input.styleFile.empty() && !fs::is_regular_file(FsPath(input.styleFile)))
     throw UsageError{"файл стилю не знайдено: " + Utf8FromCp1251(input.styleFile)};
 
-  input.outline = ReadStructureFile(positional[0]);
+  if (folder) {
+    const FolderCourse course = CourseFromFolder(*folder, DocumentTitle);
+    if (!course.skipped.empty()) {
+      std::cerr << "Пропущено (" << course.skipped.size() << "):\n";
+      for (const std::string& line : course.skipped)
+        std::cerr << "  " << line << "\n";
+    }
+    if (course.outline.empty())
+      throw Error(Cp1251FromUtf8Lossy("У папці \"" + folder->string() +
+                                      "\" немає документів, які може показати посібник."));
+    input.outline = course.outline;
+    if (structureOut)
+      WriteStructureFile(*structureOut, input.outline);
+  } else {
+    input.outline = ReadStructureFile(positional[0]);
+  }
   if (titleRecord) {
     input.title = OpenRecordFile(*titleRecord, RecordKind::TitlePage);
     input.titlePage = true;
@@ -290,7 +322,7 @@ int Run(int argc, char** argv) {
     input.authorPage = true;
   }
 
-  const fs::path output = fs::absolute(positional[1]);
+  const fs::path output = fs::absolute(positional.back());
   TerminalPrompts prompts(yes, output);
   TerminalProgress progress;
   ConversionSetup setup;

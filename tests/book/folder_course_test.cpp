@@ -91,7 +91,7 @@ TEST(FolderCourse, AFolderOfLecturesBecomesATreeInReadingOrder) {
   Put(root / "нотатки.txt", "text");
   Put(root / "Порожня" / ".git" / "x.pdf", "%PDF-1.4");
 
-  const FolderCourse course = CourseFromFolder(root, 1);
+  const FolderCourse course = CourseFromFolder(root, DocumentTitle, 1);
   std::vector<std::string> tree;
   for (const OutlineNode& node : course.outline)
     tree.push_back(std::to_string(node.depth) + " " + U(node.text));
@@ -124,7 +124,7 @@ TEST(FolderCourse, AFolderOfLecturesBecomesATreeInReadingOrder) {
 TEST(FolderCourse, AFolderThatCannotBeReadIsNamed) {
   TempDir dir;
   try {
-    CourseFromFolder(dir / "нема");
+    CourseFromFolder(dir / "нема", DocumentTitle);
     FAIL() << "no error";
   } catch (const Error& error) {
     EXPECT_NE(U(error.text()).find("Не вдалося прочитати папку \"" + (dir / "нема").string()),

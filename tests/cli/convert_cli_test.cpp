@@ -306,5 +306,42 @@ TEST_F(ConvertCliTest, WordPagesAreKeptInTheUsersCacheUnlessToldNot) {
   EXPECT_GT(fs::file_size(pages / entry), 1000u);
 }
 
+TEST_F(ConvertCliTest, ACourseFromAFolderIsConvertedAndItsStructureWritten) {
+  const fs::path lectures = dir / "Фізика";
+  fs::create_directories(lectures / "1 Механіка");
+  WriteBytes(lectures / "1 Механіка" / "Лекція 10.pdf", "%PDF-1.4");
+  WriteBytes(lectures / "1 Механіка" / "Лекція 2.pdf", "%PDF-1.4 /Title (Kinematics)");
+  WriteBytes(lectures / "1 Механіка" / "~$кція 3.docx", "owner");
+  WriteBytes(lectures / "Фото.png", "PNG");
+
+  const Result r = Run("--folder '" + lectures.string() + "' --write-structure '" +
+                       (dir / "course.QCT").string() + "' '" + (dir / "book").string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Пропущено (1):\n  " + (lectures / "1 Механіка" / "~$кція 3.docx").string() +
+                       ": службовий або прихований файл\n"),
+            std::string::npos)
+      << r.err;
+  const Outline expected = {{0, W("1 Механіка")},
+                            {1, Doc("Kinematics", lectures / "1 Механіка" / "Лекція 2.pdf")},
+                            {1, Doc("Лекція 10", lectures / "1 Механіка" / "Лекція 10.pdf")},
+                            {0, Doc("Фото", lectures / "Фото.png")}};
+  EXPECT_EQ(ReadStructureFile(dir / "course.QCT"), expected);
+  EXPECT_TRUE(fs::exists(dir / "book" / "page3.html"));
+
+  // A folder with nothing to show, and the arguments that do not go with --folder.
+  fs::create_directories(dir / "empty");
+  const Result empty =
+      Run("--folder '" + (dir / "empty").string() + "' '" + (dir / "book2").string() + "'");
+  EXPECT_EQ(empty.code, 1);
+  EXPECT_NE(empty.err.find("немає документів, які може показати посібник"), std::string::npos)
+      << empty.err;
+  EXPECT_EQ(Run("--folder '" + lectures.string() + "' a.QCT '" + (dir / "b").string() + "'").code,
+            2);
+  EXPECT_EQ(Run("--write-structure x.QCT '" + (dir / "course.QCT").string() + "' '" +
+                (dir / "b").string() + "'")
+                .code,
+            2);
+}
+
 } // namespace
 } // namespace quarbel

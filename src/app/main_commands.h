@@ -21,6 +21,7 @@ enum class MainCommand {
   SaveStructure,
   SaveStructureAs,
   AddDocuments,
+  AddFolder,
   OpenDocument,
   Search,
   Rename,

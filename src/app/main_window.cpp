@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "book/document_kinds.h"
+#include "book/folder_course.h"
+#include "wordproc/document_title.h"
 
 #include "app/about_window.h"
 #include "app/main_commands.h"
@@ -294,6 +296,7 @@ void MainWindow::FillOpenMenu() {
   openMenu_->clear();
   openMenu_->addAction((*actions_)[MainCommand::OpenStructure]);
   openMenu_->addAction((*actions_)[MainCommand::AddDocuments]);
+  openMenu_->addAction((*actions_)[MainCommand::AddFolder]);
   if (recent_.empty())
     return;
   openMenu_->addSeparator();
@@ -331,9 +334,9 @@ void MainWindow::BuildPopupMenu() {
   for (const MainCommand command :
        {MainCommand::AddItem, MainCommand::AddChildItem, MainCommand::Count,
         MainCommand::OpenStructure, MainCommand::SaveStructure, MainCommand::SaveStructureAs,
-        MainCommand::Count, MainCommand::AddDocuments, MainCommand::OpenDocument,
-        MainCommand::Search, MainCommand::Rename, MainCommand::Delete, MainCommand::Count,
-        MainCommand::Clear}) {
+        MainCommand::Count, MainCommand::AddDocuments, MainCommand::AddFolder,
+        MainCommand::OpenDocument, MainCommand::Search, MainCommand::Rename, MainCommand::Delete,
+        MainCommand::Count, MainCommand::Clear}) {
     if (command == MainCommand::Count)
       popup_->addSeparator();
     else
@@ -360,6 +363,7 @@ void MainWindow::ConnectCommands() {
       {MainCommand::SaveStructure, &MainWindow::TreeViewSaveItemClick},
       {MainCommand::SaveStructureAs, &MainWindow::TreeViewSaveAsItemClick},
       {MainCommand::AddDocuments, &MainWindow::OpenButtonClick},
+      {MainCommand::AddFolder, &MainWindow::AddFolderClick},
       {MainCommand::OpenDocument, &MainWindow::OpenItemClick},
       {MainCommand::Search, &MainWindow::SearchItemClick},
       {MainCommand::Rename, &MainWindow::RenameItemClick},
@@ -455,6 +459,37 @@ void MainWindow::OpenButtonClick() {
     openOptionsBox_->EndBatch();
     if (wasEmpty)
       view_->setFocus();
+  });
+}
+
+void MainWindow::AddFolderClick() {
+  Run([this] {
+    const auto folder = prompts_->ChooseFolder(Cp1251FromUtf8("Додати папку з документами"));
+    if (!folder)
+      return;
+    const FolderCourse course = CourseFromFolder(*folder, DocumentTitle, 1);
+    const std::string name = PathForMessage(*folder);
+    if (course.outline.empty()) {
+      prompts_->Warning(Cp1251FromUtf8("У папці \"") + name +
+                        Cp1251FromUtf8("\" немає документів, які може показати посібник."));
+    } else {
+      // The folder is a heading with what it holds under it.
+      Outline subtree = {{0, FolderHeadingText(*folder)}};
+      subtree.insert(subtree.end(), course.outline.begin(), course.outline.end());
+      const bool wasEmpty = tree_.Empty();
+      commands_.AddSubtree(subtree);
+      if (wasEmpty)
+        view_->setFocus();
+    }
+    if (!course.skipped.empty()) {
+      // What was left out, once, at most fifteen of them by name.
+      std::string list = "Пропущено файлів: " + std::to_string(course.skipped.size());
+      for (size_t i = 0; i < course.skipped.size() && i < 15; ++i)
+        list += "\n" + course.skipped[i];
+      if (course.skipped.size() > 15)
+        list += "\n…";
+      prompts_->Information(Cp1251FromUtf8Lossy(list));
+    }
   });
 }
 

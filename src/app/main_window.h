@@ -118,6 +118,7 @@ public:
   void AddItemClick();
   void AddChildItemClick();
   void OpenButtonClick();
+  void AddFolderClick();
   void OpenItemClick();
   void SearchItemClick();
   void RenameItemClick();

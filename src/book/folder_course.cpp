@@ -50,11 +50,6 @@ public:
       if (entry.is_directory(error)) {
         if (name.starts_with("."))
           continue; // a hidden folder is no chapter
-        const std::optional<std::string> heading = TryCp1251FromUtf8(name);
-        if (!heading) {
-          Skip(path, "у назві є символи, яких немає в кирилиці Windows-1251");
-          continue;
-        }
         const size_t at = course.outline.size();
         course.outline.push_back({depth, NodeTitle(name)});
         if (Read(entry.path(), depth + 1))
@@ -102,6 +97,10 @@ private:
 };
 
 } // namespace
+
+std::string FolderHeadingText(const fs::path& folder) {
+  return NodeTitle(folder.filename().string());
+}
 
 bool IsOwnerLockOrHiddenFile(std::string_view name) {
   // LibreOffice's ".~lock.Name#" is hidden as well.

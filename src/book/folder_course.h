@@ -30,6 +30,10 @@ using DocumentTitleReader = std::function<std::string(const std::filesystem::pat
 FolderCourse CourseFromFolder(const std::filesystem::path& folder,
                               const DocumentTitleReader& titleOf, int depth = 0);
 
+// The text of the heading a folder becomes: its name, with a character Windows-1251 lacks as a
+// reference and square brackets as round ones.
+std::string FolderHeadingText(const std::filesystem::path& folder);
+
 // Whether a file name (UTF-8) is a word processor's owner or lock file or a hidden file:
 // never a document of a course.
 bool IsOwnerLockOrHiddenFile(std::string_view name);

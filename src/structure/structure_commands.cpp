@@ -195,6 +195,31 @@ void StructureCommands::MoveDown() {
     modified = true;
 }
 
+void StructureCommands::AddSubtree(const Outline& subtree) {
+  if (subtree.empty())
+    return;
+  CourseTree::Node* parent = nullptr;
+  if (selected)
+    parent = IsDocumentText(selected->text) ? selected->parent : selected;
+  // The last node made at each depth, for its children.
+  std::vector<CourseTree::Node*> at;
+  CourseTree::Node* first = nullptr;
+  for (const OutlineNode& node : subtree) {
+    const size_t depth = static_cast<size_t>(std::max(node.depth, 0));
+    CourseTree::Node* under = parent;
+    if (depth > 0 && !at.empty())
+      under = at[std::min(depth, at.size()) - 1];
+    CourseTree::Node* made = tree_.AddLast(under, node.text);
+    at.resize(std::min(depth, at.size()));
+    at.push_back(made);
+    if (!first)
+      first = made;
+  }
+  tree_.ExpandAncestors(first);
+  selected = first;
+  modified = true;
+}
+
 void StructureCommands::AddDocuments(const std::vector<std::filesystem::path>& files,
                                      const std::function<PlacementAnswer(PlacementQuestion)>& ask) {
   // Paths the program cannot hold are refused before anything is added.

@@ -71,6 +71,10 @@ public:
   // Adds the chosen documents as one batch; `ask` is the open options dialog.
   void AddDocuments(const std::vector<std::filesystem::path>& files,
                     const std::function<PlacementAnswer(PlacementQuestion)>& ask);
+  // Adds a subtree (its top nodes at depth 0), as a course made from a folder: inside the
+  // selected heading, beside the selected document, at the end of the top level when nothing
+  // is selected. Its first node becomes the selection.
+  void AddSubtree(const Outline& subtree);
   // The path of the selected document, when a document node is selected.
   std::optional<std::string> SelectedDocumentPath() const;
 

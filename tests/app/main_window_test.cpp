@@ -335,6 +335,47 @@ private slots:
     QVERIFY(box->actions().contains(deleting));
   }
 
+  // A folder of lectures added in one command, beside the selected document or inside the
+  // selected heading, with what it left out said once.
+  void aFolderIsAddedInOneCommand() {
+    const fs::path lectures = *dir / "Фізика 9 клас";
+    fs::create_directories(lectures / "1 Механіка");
+    for (const char* name : {"Лекція 10.pdf", "Лекція 2.pdf", "~$кція 3.docx"})
+      WriteBytes(lectures / "1 Механіка" / name, "%PDF-1.4");
+    WriteBytes(lectures / "Вступ.pdf", "%PDF-1.4");
+    QVERIFY(MenuItem(box->OpenMenu(), "AddFolderItem"));
+    QCOMPARE(MenuItem(box->OpenMenu(), "AddFolderItem"), PopupItem("AddFolderItem"));
+
+    for (const bool onDocument : {true, false}) {
+      box->Tree().Assign({{0, W("Розділ")}, {1, W("Лекція [ /k/Лекція.doc ]")}});
+      box->Commands().selected =
+          onDocument ? box->Tree().roots()[0]->children[0].get() : box->Tree().roots()[0].get();
+      box->Commands().modified = false;
+      prompts->said.clear();
+      prompts->folders = {lectures};
+      PopupItem("AddFolderItem")->trigger();
+      // Either way the folder goes under the heading, after the lecture.
+      const std::string r = lectures.string();
+      const Outline expected = {
+          {0, W("Розділ")},
+          {1, W("Лекція [ /k/Лекція.doc ]")},
+          {1, W("Фізика 9 клас")},
+          {2, W("1 Механіка")},
+          {3, W("Лекція 2 [ " + r + "/1 Механіка/Лекція 2.pdf ]")},
+          {3, W("Лекція 10 [ " + r + "/1 Механіка/Лекція 10.pdf ]")},
+          {2, W("Вступ [ " + r + "/Вступ.pdf ]")},
+      };
+      QCOMPARE(box->Tree().ToOutline(), expected);
+      QVERIFY(box->Commands().modified);
+      QCOMPARE(box->Commands().selected, box->Tree().roots()[0]->children[1].get());
+      const std::vector<std::string> said = {
+          "folder: Додати папку з документами",
+          "information: Пропущено файлів: 1\n" + r +
+              "/1 Механіка/~$кція 3.docx: службовий або прихований файл"};
+      QCOMPARE(prompts->said, said);
+    }
+  }
+
   void thePopupMenuNeedsNodesForSomeItems() {
     box->UpdateMenuStateForTest();
     QVERIFY(!PopupItem("DeleteItem")->isEnabled());

@@ -1,5 +1,7 @@
 #include "widgets/qt_prompts.h"
 
+#include "widgets/document_files_model.h"
+
 #include "widgets/folder_chooser.h"
 #include "widgets/font_choice_dialog.h"
 #include "widgets/qt_text.h"
@@ -82,10 +84,19 @@ std::optional<std::filesystem::path> QtPrompts::ChooseOpenFile(const std::string
 }
 
 std::vector<std::filesystem::path> QtPrompts::ChooseOpenFiles(const std::string& filters) {
+  // Qt's own dialog, which lists through a model of ours: no owner or lock files, natural
+  // order.
+  QFileDialog dialog(Owner(), QString(), QString(), Q(filters));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  auto* files = new DocumentFilesModel(&dialog);
+  dialog.setProxyModel(files);
+  files->sort(0);
+  dialog.selectNameFilter(Q(PreferredOpenFilter(filters)));
   std::vector<std::filesystem::path> out;
-  QString selected = Q(PreferredOpenFilter(filters));
-  for (const QString& file :
-       QFileDialog::getOpenFileNames(Owner(), QString(), QString(), Q(filters), &selected))
+  if (dialog.exec() != QDialog::Accepted)
+    return out;
+  for (const QString& file : dialog.selectedFiles())
     out.push_back(PathOf(file));
   return out;
 }

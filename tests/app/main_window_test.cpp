@@ -25,6 +25,7 @@
 #include "text/file_bytes.h"
 #include "text/paths.h"
 #include "text/text_case.h"
+#include "widgets/document_files_model.h"
 #include "widgets/folder_chooser.h"
 #include "widgets/name_input_window.h"
 #include "widgets/picture_fitting.h"
@@ -32,10 +33,12 @@
 
 #include <atomic>
 
+#include "widgets/document_files_model.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
@@ -48,6 +51,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+
+#include <QFileSystemModel>
 #include <QtTest/QtTest>
 
 namespace {
@@ -374,6 +379,27 @@ private slots:
               "/1 Механіка/~$кція 3.docx: службовий або прихований файл"};
       QCOMPARE(prompts->said, said);
     }
+  }
+
+  // The document chooser's list: folders first, natural order, no owner, lock or hidden file.
+  void theDocumentChooserListsDocumentsInReadingOrder() {
+    for (const char* name :
+         {"Лекція 10.docx", "Лекція 2.docx", "~$кція 2.docx", ".~lock.Лекція 2.docx#", "Вступ.pdf"})
+      WriteBytes(*dir / name, "x");
+    fs::create_directories(*dir / "Додатки");
+    QFileSystemModel files;
+    QSignalSpy loaded(&files, &QFileSystemModel::directoryLoaded);
+    files.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QModelIndex root = files.setRootPath(QString::fromStdString(dir->path().string()));
+    QVERIFY(loaded.wait(5000));
+    DocumentFilesModel model;
+    model.setSourceModel(&files);
+    model.sort(0);
+    const QModelIndex shown = model.mapFromSource(root);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(shown); ++row)
+      names << model.index(row, 0, shown).data().toString();
+    QCOMPARE(names, QStringList({"Додатки", "Вступ.pdf", "Лекція 2.docx", "Лекція 10.docx"}));
   }
 
   void thePopupMenuNeedsNodesForSomeItems() {

@@ -20,6 +20,18 @@ CourseTree::Node* CourseTree::AddLast(Node* parent, std::string text) {
   return raw;
 }
 
+CourseTree::Node* CourseTree::AddAfter(Node* sibling, std::string text) {
+  auto node = std::make_unique<Node>();
+  node->text = std::move(text);
+  node->parent = sibling->parent;
+  Node* raw = node.get();
+  auto& list = ListOf(sibling->parent);
+  auto at =
+      std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == sibling; });
+  list.insert(at == list.end() ? at : at + 1, std::move(node));
+  return raw;
+}
+
 std::unique_ptr<CourseTree::Node> CourseTree::Detach(Node* node) {
   auto& list = ListOf(node->parent);
   const auto it =

@@ -26,6 +26,8 @@ public:
 
   // A new last child of `parent` (a new last top-level node for nullptr).
   Node* AddLast(Node* parent, std::string text);
+  // A new node right after `sibling`, with the same parent.
+  Node* AddAfter(Node* sibling, std::string text);
   // Removes the node with its subtree.
   void Remove(Node* node);
   // Moves the node with its subtree to be the last child of `parent` (the top level for

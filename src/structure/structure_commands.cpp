@@ -150,11 +150,20 @@ bool StructureCommands::CloseQuery() {
 // ---- Editing --------------------------------------------------------------------------
 
 void StructureCommands::CreateItem(const std::string& name, bool subItem) {
+  CourseTree::Node* made = nullptr;
   if (subItem && selected) {
-    tree_.ExpandAncestors(tree_.AddLast(selected, name));
+    made = tree_.AddLast(selected, name);
+  } else if (!selected) {
+    made = tree_.AddLast(nullptr, name);
   } else {
-    tree_.AddLast(selected ? selected->parent : nullptr, name);
+    // A heading goes right after the selected heading; with a document selected, right after
+    // the heading the document is in (a new chapter after this one, not inside it).
+    CourseTree::Node* beside =
+        IsDocumentText(selected->text) && selected->parent ? selected->parent : selected;
+    made = tree_.AddAfter(beside, name);
   }
+  tree_.ExpandAncestors(made);
+  selected = made;
   modified = true;
 }
 
@@ -178,7 +187,21 @@ void StructureCommands::Rename(const std::string& name) {
 void StructureCommands::DeleteSelected() {
   if (tree_.Empty() || !selected)
     return;
-  if (!prompts_->AskYesNo(T("Ви дійсно бажаєте видалити даний елемент зі структури ?")))
+  // A heading takes its documents with it: the question says how many.
+  size_t documents = 0;
+  const std::function<void(const CourseTree::Node&)> count = [&](const CourseTree::Node& node) {
+    for (const auto& child : node.children) {
+      documents += IsDocumentText(child->text) ? 1 : 0;
+      count(*child);
+    }
+  };
+  count(*selected);
+  const std::string question = documents == 0
+                                   ? T("Ви дійсно бажаєте видалити даний елемент зі структури ?")
+                                   : T("Ви дійсно бажаєте видалити розділ \"") + selected->text +
+                                         T("\" разом з усім, що в ньому (документів: ") +
+                                         std::to_string(documents) + ") ?";
+  if (!prompts_->AskYesNo(question))
     return;
   tree_.Remove(selected);
   selected = nullptr;

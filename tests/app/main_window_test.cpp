@@ -381,6 +381,27 @@ private slots:
     }
   }
 
+  // The tree shows titles; the path is the tip, and a document missing on disk is marked.
+  void theTreeReadsLikeATableOfContents() {
+    WriteBytes(*dir / "Лекція.pdf", "%PDF-1.4");
+    const std::string present = (*dir / "Лекція.pdf").string();
+    const std::string missing = (*dir / "Нема.docx").string();
+    box->Tree().Assign({{0, W("Розділ")},
+                        {1, W("Лекція 1 [ " + present + " ]")},
+                        {1, W("Лекція 2 [ " + missing + " ]")}});
+    box->Tree().roots()[0]->expanded = true;
+    box->TreeView1()->Rebuild();
+    QTreeWidgetItem* chapter = box->TreeView1()->topLevelItem(0);
+    QCOMPARE(chapter->text(0), QString("Розділ"));
+    QCOMPARE(chapter->child(0)->text(0), QString("Лекція 1"));
+    QCOMPARE(chapter->child(0)->toolTip(0), QString::fromStdString(present));
+    QCOMPARE(chapter->child(1)->text(0), QString("Лекція 2"));
+    QCOMPARE(chapter->child(1)->toolTip(0),
+             QString::fromStdString("Документа немає на диску: " + missing));
+    QVERIFY(chapter->child(1)->foreground(0) != chapter->child(0)->foreground(0));
+    QVERIFY(chapter->icon(0).cacheKey() != chapter->child(0)->icon(0).cacheKey());
+  }
+
   // The document chooser's list: folders first, natural order, no owner, lock or hidden file.
   void theDocumentChooserListsDocumentsInReadingOrder() {
     for (const char* name :

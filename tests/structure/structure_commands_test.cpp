@@ -179,14 +179,23 @@ TEST_F(StructureCommandsTest, TheCloseQuestion) {
 }
 
 TEST_F(StructureCommandsTest, CreatingItemsAndSubItems) {
+  // A new heading goes right after the selected one and is selected, so the next one goes
+  // inside it.
   commands.selected = Find(tree, "A2a");
   commands.CreateItem("sibling", false);
+  EXPECT_EQ(commands.selected, Find(tree, "sibling"));
   commands.CreateItem(" sub", true); // stored as typed
+  EXPECT_EQ(commands.selected, Find(tree, " sub"));
   EXPECT_EQ(Show(tree),
-            "A|..A1|..A2|....A2a|...... sub|....sibling|B|..Лекція [ /k/Лекція.doc ]|C|");
+            "A|..A1|..A2|....A2a|....sibling|...... sub|B|..Лекція [ /k/Лекція.doc ]|C|");
   EXPECT_TRUE(Find(tree, "A")->expanded && Find(tree, "A2")->expanded &&
-              Find(tree, "A2a")->expanded);
+              Find(tree, "sibling")->expanded);
   EXPECT_TRUE(commands.modified);
+  // With a lecture selected, a new chapter after its chapter, not inside it.
+  commands.selected = Find(tree, "Лекція [ /k/Лекція.doc ]");
+  commands.CreateItem("B2", false);
+  EXPECT_EQ(Show(tree), "A|..A1|..A2|....A2a|....sibling|...... sub|B|..Лекція [ /k/Лекція.doc ]|"
+                        "B2|C|");
   commands.selected = nullptr;
   commands.CreateItem("top", true);
   EXPECT_EQ(tree.roots().back()->text, "top");
@@ -220,6 +229,13 @@ TEST_F(StructureCommandsTest, DeletingAndMoving) {
   commands.DeleteSelected();
   EXPECT_EQ(Show(tree), "A|..A1|B|..Лекція [ /k/Лекція.doc ]|C|");
   EXPECT_EQ(prompts.said[0], "question: Ви дійсно бажаєте видалити даний елемент зі структури ?");
+  // A heading with documents under it, at any depth, says how many go with it.
+  commands.selected = Find(tree, "B");
+  prompts.answers = {Answer::No};
+  commands.DeleteSelected();
+  EXPECT_EQ(prompts.said.back(),
+            "question: Ви дійсно бажаєте видалити розділ \"B\" разом з усім, що в ньому "
+            "(документів: 1) ?");
 
   commands.modified = false;
   commands.selected = Find(tree, "A1");

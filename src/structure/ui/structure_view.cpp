@@ -1,6 +1,11 @@
 #include "structure/ui/structure_view.h"
 
+#include "book/page_kind.h"
+#include "structure/node_text.h"
+#include "text/paths.h"
 #include "widgets/qt_text.h"
+
+#include <filesystem>
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -13,6 +18,23 @@ namespace quarbel {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+
+// A theme's icon for the kind, else one every style has.
+QIcon KindIcon(const QStyle* style, PageKind kind) {
+  switch (kind) {
+  case PageKind::Word:
+    return QIcon::fromTheme("x-office-document", style->standardIcon(QStyle::SP_FileIcon));
+  case PageKind::Pdf:
+  case PageKind::DjVu:
+    return QIcon::fromTheme("application-pdf",
+                            style->standardIcon(QStyle::SP_FileDialogDetailedView));
+  case PageKind::Image:
+    return QIcon::fromTheme("image-x-generic", style->standardIcon(QStyle::SP_DesktopIcon));
+  case PageKind::Video:
+    return QIcon::fromTheme("video-x-generic", style->standardIcon(QStyle::SP_MediaPlay));
+  default: return QIcon::fromTheme("text-x-generic", style->standardIcon(QStyle::SP_FileLinkIcon));
+  }
+}
 
 } // namespace
 
@@ -51,14 +73,29 @@ void StructureView::Rebuild() {
   rebuilding_ = true;
   const int scroll = verticalScrollBar()->value();
   clear();
-  const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+  const QIcon heading = QIcon::fromTheme("folder", style()->standardIcon(QStyle::SP_DirIcon));
   std::vector<std::pair<const CourseTree::Node*, QTreeWidgetItem*>> expand;
   QTreeWidgetItem* current = nullptr;
   const std::function<void(const CourseTree::Node&, QTreeWidgetItem*)> add =
       [&](const CourseTree::Node& node, QTreeWidgetItem* parent) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-        item->setText(0, Q(node.text));
-        item->setIcon(0, icon);
+        // A document shows its title; its path is the tip, and a missing one is marked.
+        if (IsDocumentText(node.text)) {
+          const std::string path = PathFromNodeText(node.text);
+          std::error_code error;
+          const bool present = std::filesystem::exists(FsPath(path), error);
+          item->setText(0, Q(TitleFromNodeText(node.text)));
+          item->setIcon(0, KindIcon(style(), PageKindOf(path)));
+          const QString tip =
+              present ? Q(path) : QStringLiteral("Документа немає на диску: ") + Q(path);
+          item->setToolTip(0, tip);
+          item->setStatusTip(0, tip);
+          if (!present)
+            item->setForeground(0, QColor(0xb0, 0x00, 0x20));
+        } else {
+          item->setText(0, Q(node.text));
+          item->setIcon(0, heading);
+        }
         item->setData(0, kNodeRole,
                       QVariant::fromValue<void*>(const_cast<CourseTree::Node*>(&node)));
         if (&node == commands_.selected)

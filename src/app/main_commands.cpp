@@ -18,6 +18,11 @@ struct CommandInfo {
 
 QList<CommandInfo> Commands() {
   return {
+      {MainCommand::Undo, "UndoItem", "Скасувати", {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {MainCommand::Redo,
+       "RedoItem",
+       "Повторити",
+       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
       {MainCommand::AddItem,
        "AddItem",
        "Створити пункт . . .",

@@ -15,6 +15,8 @@ namespace quarbel {
 // the window's keys all hold the same action, so a command has one text, one set of keys and
 // one enabled state wherever it shows.
 enum class MainCommand {
+  Undo,
+  Redo,
   AddItem,
   AddChildItem,
   OpenStructure,

@@ -111,9 +111,12 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   });
 
   // The moving panel over the lower right corner of the tree.
+  // Nothing to undo or redo yet.
+  (*actions_)[MainCommand::Undo]->setEnabled(false);
+  (*actions_)[MainCommand::Redo]->setEnabled(false);
   movingPanel_ = new QWidget(this);
   movingPanel_->setObjectName("MovingPanel");
-  movingPanel_->setFixedSize(40, 80);
+  movingPanel_->setFixedSize(40, 160);
   auto* moves = new QVBoxLayout(movingPanel_);
   moves->setContentsMargins(0, 0, 0, 0);
   moves->setSpacing(0);
@@ -123,6 +126,21 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   QToolButton* down =
       ToolButton(movingPanel_, QStringLiteral("Перемістити вузол вниз"), QStyle::SP_ArrowDown);
   down->setObjectName("DownButton");
+  // Undo and redo of the structure commands, the same actions as the keys and the pop-up menu.
+  for (const MainCommand command : {MainCommand::Undo, MainCommand::Redo}) {
+    QAction* action = (*actions_)[command];
+    const bool undo = command == MainCommand::Undo;
+    action->setIcon(QIcon::fromTheme(
+        undo ? "edit-undo" : "edit-redo",
+        style()->standardIcon(undo ? QStyle::SP_ArrowBack : QStyle::SP_ArrowForward)));
+    auto* button = new QToolButton(movingPanel_);
+    button->setObjectName(undo ? "UndoButton" : "RedoButton");
+    button->setDefaultAction(action);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(32, 32));
+    button->setFixedSize(40, 40);
+    moves->addWidget(button);
+  }
   moves->addWidget(up);
   moves->addWidget(down);
   connect(up, &QToolButton::clicked, this, &MainWindow::UpButtonClick);
@@ -332,11 +350,12 @@ void MainWindow::BuildPopupMenu() {
   popup_->setObjectName("PopupMenu1");
   const MainCommands& commands = *actions_;
   for (const MainCommand command :
-       {MainCommand::AddItem, MainCommand::AddChildItem, MainCommand::Count,
-        MainCommand::OpenStructure, MainCommand::SaveStructure, MainCommand::SaveStructureAs,
-        MainCommand::Count, MainCommand::AddDocuments, MainCommand::AddFolder,
-        MainCommand::OpenDocument, MainCommand::Search, MainCommand::Rename, MainCommand::Delete,
-        MainCommand::Count, MainCommand::Clear}) {
+       {MainCommand::Undo, MainCommand::Redo, MainCommand::Count, MainCommand::AddItem,
+        MainCommand::AddChildItem, MainCommand::Count, MainCommand::OpenStructure,
+        MainCommand::SaveStructure, MainCommand::SaveStructureAs, MainCommand::Count,
+        MainCommand::AddDocuments, MainCommand::AddFolder, MainCommand::OpenDocument,
+        MainCommand::Search, MainCommand::Rename, MainCommand::Delete, MainCommand::Count,
+        MainCommand::Clear}) {
     if (command == MainCommand::Count)
       popup_->addSeparator();
     else
@@ -352,11 +371,15 @@ void MainWindow::BuildPopupMenu() {
 void MainWindow::UpdateMenuState() {
   // Some commands need a structure with at least one node.
   actions_->SetCourseHasNodes(!tree_.Empty());
+  (*actions_)[MainCommand::Undo]->setEnabled(commands_.CanUndo());
+  (*actions_)[MainCommand::Redo]->setEnabled(commands_.CanRedo());
 }
 
 void MainWindow::ConnectCommands() {
   MainCommands& commands = *actions_;
   const std::pair<MainCommand, void (MainWindow::*)()> handlers[] = {
+      {MainCommand::Undo, &MainWindow::UndoClick},
+      {MainCommand::Redo, &MainWindow::RedoClick},
       {MainCommand::AddItem, &MainWindow::AddItemClick},
       {MainCommand::AddChildItem, &MainWindow::AddChildItemClick},
       {MainCommand::OpenStructure, &MainWindow::TreeViewOpenItemClick},
@@ -442,6 +465,13 @@ void MainWindow::RenameItemClick() {
 void MainWindow::DeleteItemClick() {
   Run([this] { commands_.DeleteSelected(); });
 }
+void MainWindow::UndoClick() {
+  Run([this] { commands_.Undo(); });
+}
+void MainWindow::RedoClick() {
+  Run([this] { commands_.Redo(); });
+}
+
 void MainWindow::UpButtonClick() {
   Run([this] { commands_.MoveUp(); });
 }

@@ -123,6 +123,8 @@ public:
   void SearchItemClick();
   void RenameItemClick();
   void DeleteItemClick();
+  void UndoClick();
+  void RedoClick();
   void UpButtonClick();
   void DownButtonClick();
   void ConvertClicked(); // convert

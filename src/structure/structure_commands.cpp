@@ -47,6 +47,7 @@ void StructureCommands::SaveStructureTo(const std::filesystem::path& chosen) {
   WriteStructureFile(*file, tree_.ToOutline());
   structureFileName = *file;
   modified = false;
+  savedVersion_ = version_;
   if (fileUsed)
     fileUsed(*file);
 }
@@ -116,11 +117,46 @@ void StructureCommands::Load(const std::filesystem::path& file) {
   selected = nullptr;
   structureFileName = file;
   modified = false;
+  // Another course: nothing of the last one to undo.
+  history_.Clear();
+  version_ = savedVersion_ = nextVersion_++;
   if (fileUsed)
     fileUsed(file);
 }
 
+StructureCommands::Step::Step(StructureCommands& commands)
+    : commands_(commands),
+      before_(CaptureTree(commands.tree_, commands.selected, commands.version_)) {}
+
+StructureCommands::Step::~Step() {
+  if (commands_.tree_.ToOutline() == before_.outline)
+    return; // nothing changed: nothing to undo
+  commands_.history_.Changed(std::move(before_));
+  commands_.version_ = commands_.nextVersion_++;
+}
+
+bool StructureCommands::Undo() {
+  std::optional<TreeState> back = history_.Undo(CaptureTree(tree_, selected, version_));
+  if (!back)
+    return false;
+  selected = RestoreTree(tree_, *back);
+  version_ = back->version;
+  modified = version_ != savedVersion_;
+  return true;
+}
+
+bool StructureCommands::Redo() {
+  std::optional<TreeState> forward = history_.Redo(CaptureTree(tree_, selected, version_));
+  if (!forward)
+    return false;
+  selected = RestoreTree(tree_, *forward);
+  version_ = forward->version;
+  modified = version_ != savedVersion_;
+  return true;
+}
+
 void StructureCommands::ClearStructure() {
+  Step step(*this);
   if (tree_.Empty())
     return;
   if (!prompts_->AskYesNo(T("Ви дійсно бажаєте очистити структуру ?")))
@@ -150,6 +186,7 @@ bool StructureCommands::CloseQuery() {
 // ---- Editing --------------------------------------------------------------------------
 
 void StructureCommands::CreateItem(const std::string& name, bool subItem) {
+  Step step(*this);
   CourseTree::Node* made = nullptr;
   if (subItem && selected) {
     made = tree_.AddLast(selected, name);
@@ -174,6 +211,7 @@ std::optional<std::string> StructureCommands::RenameTitle() const {
 }
 
 void StructureCommands::Rename(const std::string& name) {
+  Step step(*this);
   const std::optional<std::string> old = RenameTitle();
   if (!old)
     return;
@@ -185,6 +223,7 @@ void StructureCommands::Rename(const std::string& name) {
 }
 
 void StructureCommands::DeleteSelected() {
+  Step step(*this);
   if (tree_.Empty() || !selected)
     return;
   // A heading takes its documents with it: the question says how many.
@@ -209,16 +248,19 @@ void StructureCommands::DeleteSelected() {
 }
 
 void StructureCommands::MoveUp() {
+  Step step(*this);
   if (selected && tree_.SwapWithPrevious(selected))
     modified = true;
 }
 
 void StructureCommands::MoveDown() {
+  Step step(*this);
   if (selected && tree_.SwapWithNext(selected))
     modified = true;
 }
 
 void StructureCommands::AddSubtree(const Outline& subtree) {
+  Step step(*this);
   if (subtree.empty())
     return;
   CourseTree::Node* parent = nullptr;
@@ -245,6 +287,7 @@ void StructureCommands::AddSubtree(const Outline& subtree) {
 
 void StructureCommands::AddDocuments(const std::vector<std::filesystem::path>& files,
                                      const std::function<PlacementAnswer(PlacementQuestion)>& ask) {
+  Step step(*this);
   // Paths the program cannot hold are refused before anything is added.
   std::vector<std::string> paths;
   for (const auto& file : files)
@@ -306,6 +349,7 @@ bool StructureCommands::DropForbidden(const CourseTree::Node* dragged, const Cou
 }
 
 bool StructureCommands::Drop(CourseTree::Node* dragged, CourseTree::Node* row, DropZone zone) {
+  Step step(*this);
   if (!dragged || DropForbidden(dragged, row, zone))
     return false;
   CourseTree::Node* parent = nullptr;

@@ -2,6 +2,7 @@
 
 #include "prompts/prompts.h"
 #include "structure/course_tree.h"
+#include "structure/structure_history.h"
 
 #include <filesystem>
 #include <functional>
@@ -84,18 +85,41 @@ public:
                      DropZone zone) const;
   bool Drop(CourseTree::Node* dragged, CourseTree::Node* row, DropZone zone);
 
+  // Undo and redo of the commands that change the structure; the modified flag follows
+  // (undoing back to the state last saved clears it). False when there is nothing to do.
+  bool Undo();
+  bool Redo();
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
+
   // Search by exact title from the selection on; selects and gives the match, or nothing.
   CourseTree::Node* SearchTree(const std::string& text, bool forward);
 
   static const char* const kStructureFilter;
 
 private:
+  // Taken at the start of a command that may change the structure: when the command has
+  // changed it, the state before goes into the history.
+  class Step {
+  public:
+    explicit Step(StructureCommands& commands);
+    ~Step();
+
+  private:
+    StructureCommands& commands_;
+    TreeState before_;
+  };
+
   // The save question before the tree is replaced; false when the command must stop.
   bool SaveBeforeReplacing();
   void Load(const std::filesystem::path& file);
 
   CourseTree& tree_;
   Prompts* prompts_;
+  StructureHistory history_;
+  unsigned long version_ = 0;     // the state the course is in
+  unsigned long nextVersion_ = 1; // the next change's
+  unsigned long savedVersion_ = 0;
 };
 
 } // namespace quarbel

@@ -402,6 +402,33 @@ private slots:
     QVERIFY(chapter->icon(0).cacheKey() != chapter->child(0)->icon(0).cacheKey());
   }
 
+  // Undo and redo: one action each for the keys, the pop-up menu and the moving panel.
+  void structureCommandsAreUndoneAndRedone() {
+    QAction* undo = PopupItem("UndoItem");
+    QAction* redo = PopupItem("RedoItem");
+    QVERIFY(undo && redo);
+    QVERIFY(undo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    QCOMPARE(box->MovingPanel()->findChild<QToolButton*>("UndoButton")->defaultAction(), undo);
+    QVERIFY(!undo->isEnabled());
+
+    WriteBytes(*dir / "a.pdf", "%PDF-1.4");
+    prompts->folders = {dir->path()};
+    PopupItem("AddFolderItem")->trigger();
+    QCOMPARE(box->Tree().roots().size(), size_t{1});
+    QVERIFY(undo->isEnabled());
+    QVERIFY(box->Commands().modified);
+    QTest::keyClick(box.get(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(box->Tree().Empty());
+    QVERIFY(!box->Commands().modified);
+    QCOMPARE(box->TreeView1()->topLevelItemCount(), 0);
+    QVERIFY(redo->isEnabled());
+    box->MovingPanel()->findChild<QToolButton*>("RedoButton")->click();
+    QCOMPARE(box->Tree().roots().size(), size_t{1});
+    QCOMPARE(box->TreeView1()->topLevelItemCount(), 1);
+    QVERIFY(box->Commands().modified);
+  }
+
   // The document chooser's list: folders first, natural order, no owner, lock or hidden file.
   void theDocumentChooserListsDocumentsInReadingOrder() {
     for (const char* name :

@@ -362,5 +362,107 @@ TEST_F(StructureCommandsTest, SearchFindsPartsOfTitlesInAnyCaseAndGoesRoundOnce)
   EXPECT_NE(commands.SearchTree(W("їжак І ґанок"), true), nullptr);
 }
 
+TEST_F(StructureCommandsTest, EveryCommandIsUndoneAndRedoneWithTheModifiedFlag) {
+  TempDir docs;
+  WriteBytes(docs / "Нова.pdf", "%PDF-1.4");
+  const std::string start = Show(tree);
+  // Each command, and the tree it leaves.
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } steps[] = {
+      {"create",
+       [&] {
+         commands.selected = Find(tree, "A1");
+         commands.CreateItem("N", false);
+       }},
+      {"rename",
+       [&] {
+         commands.selected = Find(tree, "N");
+         commands.Rename("M");
+       }},
+      {"move", [&] { commands.MoveUp(); }},
+      {"drop", [&] { commands.Drop(Find(tree, "C"), Find(tree, "A"), DropZone::OnRow); }},
+      {"add documents",
+       [&] {
+         commands.selected = Find(tree, "A2a");
+         commands.AddDocuments({docs / "Нова.pdf"}, [](PlacementQuestion) {
+           return PlacementAnswer{Placement::AsSubItem, false};
+         });
+       }},
+      {"add folder",
+       [&] {
+         commands.AddSubtree({{0, "F"}, {1, "F1"}});
+       }},
+      {"delete",
+       [&] {
+         commands.selected = Find(tree, "B");
+         prompts.answers = {Answer::Yes};
+         commands.DeleteSelected();
+       }},
+      {"clear",
+       [&] {
+         prompts.answers = {Answer::Yes};
+         commands.ClearStructure();
+       }},
+  };
+  std::vector<std::string> shown = {start};
+  for (const auto& step : steps) {
+    step.run();
+    shown.push_back(Show(tree));
+    EXPECT_NE(shown.back(), shown[shown.size() - 2]) << step.name;
+  }
+  EXPECT_TRUE(commands.modified);
+  // Back to the start, one command at a time, then forward again.
+  for (size_t i = shown.size() - 1; i > 0; --i) {
+    ASSERT_TRUE(commands.Undo()) << steps[i - 1].name;
+    EXPECT_EQ(Show(tree), shown[i - 1]) << steps[i - 1].name;
+  }
+  EXPECT_FALSE(commands.Undo());
+  EXPECT_FALSE(commands.modified); // the tree as it was opened
+  for (size_t i = 1; i < shown.size(); ++i) {
+    ASSERT_TRUE(commands.Redo());
+    EXPECT_EQ(Show(tree), shown[i]) << steps[i - 1].name;
+  }
+  EXPECT_FALSE(commands.Redo());
+  EXPECT_TRUE(commands.modified);
+
+  // A new change after an undo ends what could be redone; the saved state is not modified.
+  commands.Undo();
+  commands.selected = nullptr;
+  commands.CreateItem("Z", false);
+  EXPECT_FALSE(commands.Redo());
+  prompts.files = {dir / "course.QCT"};
+  commands.SaveStructure();
+  EXPECT_FALSE(commands.modified);
+  commands.Undo();
+  EXPECT_TRUE(commands.modified);
+  commands.Redo();
+  EXPECT_FALSE(commands.modified);
+
+  // A command that changes nothing leaves nothing to undo: the undo after it takes back the
+  // change before it.
+  commands.selected = Find(tree, "Z");
+  ASSERT_NE(commands.selected, nullptr);
+  commands.MoveDown(); // the last already
+  ASSERT_TRUE(commands.Undo());
+  EXPECT_EQ(Find(tree, "Z"), nullptr);
+}
+
+TEST_F(StructureCommandsTest, AHundredStepsAndMoreCanBeUndone) {
+  const std::string start = Show(tree);
+  commands.selected = nullptr;
+  for (int i = 0; i < 150; ++i)
+    commands.CreateItem("N" + std::to_string(i), false);
+  for (int i = 0; i < 150; ++i)
+    ASSERT_TRUE(commands.Undo()) << i;
+  EXPECT_EQ(Show(tree), start);
+  // Opening another course forgets this one's history.
+  WriteBytes(dir / "other.QCT", "X\r\n");
+  commands.OpenStructureFile(dir / "other.QCT");
+  EXPECT_FALSE(commands.CanUndo());
+  EXPECT_FALSE(commands.CanRedo());
+}
+
 } // namespace
 } // namespace quarbel

@@ -4,6 +4,7 @@
 #include "structure/node_text.h"
 #include "text/cp1251.h"
 #include "text/error.h"
+#include "text/hidden_files.h"
 #include "text/natural_order.h"
 
 #include <algorithm>
@@ -100,11 +101,6 @@ private:
 
 std::string FolderHeadingText(const fs::path& folder) {
   return NodeTitle(folder.filename().string());
-}
-
-bool IsOwnerLockOrHiddenFile(std::string_view name) {
-  // LibreOffice's ".~lock.Name#" is hidden as well.
-  return name.starts_with("~$") || name.starts_with(".");
 }
 
 FolderCourse CourseFromFolder(const fs::path& folder, const DocumentTitleReader& titleOf,

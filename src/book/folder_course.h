@@ -34,8 +34,4 @@ FolderCourse CourseFromFolder(const std::filesystem::path& folder,
 // reference and square brackets as round ones.
 std::string FolderHeadingText(const std::filesystem::path& folder);
 
-// Whether a file name (UTF-8) is a word processor's owner or lock file or a hidden file:
-// never a document of a course.
-bool IsOwnerLockOrHiddenFile(std::string_view name);
-
 } // namespace quarbel

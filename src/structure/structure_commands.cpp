@@ -6,6 +6,9 @@
 #include "text/paths.h"
 #include "text/text_case.h"
 
+#include <algorithm>
+#include <map>
+
 namespace quarbel {
 namespace {
 
@@ -122,6 +125,55 @@ void StructureCommands::Load(const std::filesystem::path& file) {
   version_ = savedVersion_ = nextVersion_++;
   if (fileUsed)
     fileUsed(file);
+  OfferToFindMissingDocuments();
+}
+
+void StructureCommands::OfferToFindMissingDocuments() {
+  std::vector<CourseTree::Node*> missing;
+  for (CourseTree::Node* node : tree_.DisplayOrder()) {
+    std::error_code error;
+    if (IsDocumentText(node->text) &&
+        !std::filesystem::exists(FsPath(PathFromNodeText(node->text)), error))
+      missing.push_back(node);
+  }
+  if (missing.empty() ||
+      !prompts_->InformationWithOffer(
+          T("Документів структури немає на диску: ") + std::to_string(missing.size()) +
+              T(". Можливо, курс перенесено з іншої папки чи іншого комп'ютера."),
+          T("Знайти відсутні документи в іншій папці . . .")))
+    return;
+  const auto folder = prompts_->ChooseFolder(T("Папка, де шукати відсутні документи"));
+  if (!folder)
+    return;
+  // Every file under the folder by its name, the first met in name order.
+  std::map<std::string, std::filesystem::path> files;
+  std::error_code error;
+  std::vector<std::filesystem::path> found;
+  for (auto it = std::filesystem::recursive_directory_iterator(
+           *folder, std::filesystem::directory_options::skip_permission_denied, error);
+       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+    if (it->is_regular_file(error))
+      found.push_back(it->path());
+  std::sort(found.begin(), found.end());
+  for (const std::filesystem::path& file : found)
+    files.emplace(file.filename().string(), file);
+  Step step(*this);
+  size_t put = 0;
+  for (CourseTree::Node* node : missing) {
+    const std::filesystem::path old = FsPath(PathFromNodeText(node->text));
+    const auto match = files.find(old.filename().string());
+    if (match == files.end())
+      continue;
+    const std::optional<std::string> path = TryCp1251FromUtf8(match->second.string());
+    if (!path)
+      continue;
+    node->text = ComposeDocumentText(TitleFromNodeText(node->text), *path);
+    ++put;
+  }
+  if (put > 0)
+    modified = true;
+  prompts_->Information(T("Знайдено документів: ") + std::to_string(put) + T(" з ") +
+                        std::to_string(missing.size()) + ".");
 }
 
 StructureCommands::Step::Step(StructureCommands& commands)

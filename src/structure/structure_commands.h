@@ -58,6 +58,10 @@ public:
   void SaveStructureAs();
   void SaveStructureTo(const std::filesystem::path& file);
   void ClearStructure();
+  // When documents of the course are not on disk (a course copied from another machine),
+  // offers to look for them by file name under a folder the user chooses, and says how many
+  // were found. Opening a course does it by itself.
+  void OfferToFindMissingDocuments();
   // True when the main window may close.
   bool CloseQuery();
 

@@ -18,11 +18,18 @@ std::string FormatStructure(const Outline& outline);
 // the reading with Error "Invalid level (L) for item "text"", and nothing is returned.
 Outline ParseStructure(std::string_view bytes);
 
-// Writes through a temporary file renamed over the target.
+// A course travels with its folder: in the file, a document under the structure file's folder
+// is named relative to it ("Лекції/Лекція 1.docx"); a document elsewhere keeps its whole path,
+// as older versions wrote every one. In memory every path is whole.
+Outline WithPathsRelativeTo(const Outline& outline, const std::filesystem::path& folder);
+Outline WithPathsFrom(const Outline& outline, const std::filesystem::path& folder);
+
+// Writes through a temporary file renamed over the target, with the paths relative to its
+// folder where they can be.
 void WriteStructureFile(const std::filesystem::path& path, const Outline& outline);
 
-// Reads a whole structure file; on any error the caller's structure stays as it was,
-// since nothing is returned.
+// Reads a whole structure file, relative paths made whole from its folder; on any error the
+// caller's structure stays as it was, since nothing is returned.
 Outline ReadStructureFile(const std::filesystem::path& path);
 
 } // namespace quarbel

@@ -1,6 +1,6 @@
 #include "widgets/document_files_model.h"
 
-#include "book/folder_course.h"
+#include "text/hidden_files.h"
 #include "text/natural_order.h"
 
 #include <QFileSystemModel>

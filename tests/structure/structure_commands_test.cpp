@@ -464,5 +464,31 @@ TEST_F(StructureCommandsTest, AHundredStepsAndMoreCanBeUndone) {
   EXPECT_FALSE(commands.CanRedo());
 }
 
+TEST_F(StructureCommandsTest, MissingDocumentsAreLookedForByNameInAFolderTheTeacherChooses) {
+  // A course whose documents were on another machine.
+  WriteBytes(dir / "course.QCT", W("Розділ\r\n\tЛекція 1 [ /elsewhere/Лекція 1.docx ]\r\n"
+                                   "\tЛекція 2 [ /elsewhere/Лекція 2.pdf ]\r\n"
+                                   "\tЗникла [ /elsewhere/Зникла.pdf ]\r\n"));
+  std::filesystem::create_directories(dir / "usb" / "b");
+  WriteBytes(dir / "usb" / "Лекція 1.docx", "x");
+  WriteBytes(dir / "usb" / "b" / "Лекція 2.pdf", "x");
+  prompts.offers = {true};
+  prompts.folders = {dir / "usb"};
+  ASSERT_TRUE(commands.OpenStructureFile(dir / "course.QCT"));
+  EXPECT_EQ(prompts.said,
+            (std::vector<std::string>{
+                "information: Документів структури немає на диску: 3. Можливо, курс перенесено з "
+                "іншої папки чи іншого комп'ютера. [Знайти відсутні документи в іншій папці . . .]",
+                "folder: Папка, де шукати відсутні документи",
+                "information: Знайдено документів: 2 з 3."}));
+  EXPECT_EQ(Show(tree), "Розділ|..Лекція 1 [ " + (dir / "usb").string() + "/Лекція 1.docx ]|" +
+                            "..Лекція 2 [ " + (dir / "usb").string() + "/b/Лекція 2.pdf ]|" +
+                            "..Зникла [ /elsewhere/Зникла.pdf ]|");
+  EXPECT_TRUE(commands.modified);
+  // Undone like any change.
+  EXPECT_TRUE(commands.Undo());
+  EXPECT_FALSE(commands.modified);
+}
+
 } // namespace
 } // namespace quarbel

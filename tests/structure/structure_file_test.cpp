@@ -103,6 +103,35 @@ TEST(StructureFile, WrittenAndReadBackIsIdentical) {
   EXPECT_EQ(ReadStructureFile(file), (Outline{{0, "x"}}));
 }
 
+// A course travels with its folder: what lies under the structure file's folder is written
+// relative to it and read back whole from wherever the file is now.
+TEST(StructureFile, DocumentsUnderTheCoursesFolderTravelWithIt) {
+  TempDir dir;
+  const std::string here = dir.path().string();
+  const Outline course = {{0, W("Механіка")},
+                          {1, W("Лекція [ " + here + "/Курс/Лекції/Лекція 1.docx ]")},
+                          {1, W("Спільне [ /srv/спільне/Довідник.pdf ]")},
+                          {1, W("Сусід [ " + here + "/Курс-2/a.pdf ]")},
+                          {1, W("Диск [ C:\\Курс\\b.doc ]")}};
+  std::filesystem::create_directories(dir / "Курс");
+  WriteStructureFile(dir / "Курс" / "Курс.QCT", course);
+  EXPECT_EQ(U(ReadFileBytesForTest(dir / "Курс" / "Курс.QCT")),
+            "Механіка\r\n"
+            "\tЛекція [ Лекції/Лекція 1.docx ]\r\n"
+            "\tСпільне [ /srv/спільне/Довідник.pdf ]\r\n"
+            "\tСусід [ " +
+                here +
+                "/Курс-2/a.pdf ]\r\n"
+                "\tДиск [ C:\\Курс\\b.doc ]\r\n");
+  EXPECT_EQ(ReadStructureFile(dir / "Курс" / "Курс.QCT"), course);
+  // The folder copied elsewhere: its documents are found there.
+  std::filesystem::create_directories(dir / "USB");
+  std::filesystem::rename(dir / "Курс", dir / "USB" / "Курс");
+  const Outline moved = ReadStructureFile(dir / "USB" / "Курс" / "Курс.QCT");
+  EXPECT_EQ(moved[1].text, W("Лекція [ " + here + "/USB/Курс/Лекції/Лекція 1.docx ]"));
+  EXPECT_EQ(moved[2].text, course[2].text);
+}
+
 TEST(StructureFile, AFailedReadGivesNothingToReplaceTheCurrentStructure) {
   TempDir dir;
   testing::WriteBytes(dir / "bad.QCT", "a\r\n\t\t\tb\r\n");

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
   if (settings.wordProcessorJobs > 0)
     box.SetWordJobs(settings.wordProcessorJobs);
   box.SetMasteryScore(settings.masteryScore);
+  box.SetRecoveryFile(folders.settings / "Незбережена структура.QCT");
   box.SetPageCache(quarbel::PageCacheOf(setup()));
   box.ApplySettings(settings);
   box.SetStoreSettings([&] {
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
                               QStringLiteral("версія 2.0.0")}),
       [&box, &argv, argc] {
         box.show();
+        // A course a crash or a kill left unsaved, before anything else.
+        box.OfferRecovery();
         // A structure file named on the command line (a double click on a course).
         if (argc > 1)
           box.OpenStructureFile(std::filesystem::path(argv[1]));

@@ -18,6 +18,7 @@
 #include "settings/recent_files.h"
 #include "settings/ui/parameters_window.h"
 #include "settings/ui/styles_window.h"
+#include "structure/recovery_file.h"
 #include "structure/ui/open_options_window.h"
 #include "structure/ui/structure_view.h"
 #include "text/cp1251.h"
@@ -36,6 +37,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -104,6 +106,7 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   connect(view_, &StructureView::changed, this, [this] {
     UpdateMenuState();
     UpdateReserve();
+    KeepRecovery();
   });
   connect(view_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (commands_.selected)
@@ -411,6 +414,46 @@ void MainWindow::Run(const std::function<void()>& command) {
   view_->Rebuild();
   UpdateMenuState();
   UpdateReserve();
+  KeepRecovery();
+}
+
+void MainWindow::KeepRecovery() {
+  if (recoveryFile_.empty())
+    return;
+  try {
+    if (commands_.modified && !tree_.Empty())
+      WriteRecovery(recoveryFile_, tree_.ToOutline(), commands_.structureFileName);
+    else
+      RemoveRecovery(recoveryFile_);
+  } catch (const std::exception&) {
+    // Only a safety net: the course itself is as it was, and saving it still works.
+  }
+}
+
+void MainWindow::OfferRecovery() {
+  if (recoveryFile_.empty())
+    return;
+  const std::optional<Recovery> recovery = ReadRecovery(recoveryFile_);
+  if (!recovery)
+    return;
+  const QString when = QFileInfo(QString::fromStdString(recoveryFile_.string()))
+                           .lastModified()
+                           .toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+  std::string question = "Відновити незбережену структуру?\n\nЗмінена " + when.toStdString() +
+                         ", вузлів: " + std::to_string(recovery->outline.size());
+  if (!recovery->structureFile.empty())
+    question += "\nФайл структури: " + recovery->structureFile.string();
+  if (!prompts_->AskYesNo(Cp1251FromUtf8Lossy(question))) {
+    RemoveRecovery(recoveryFile_);
+    return;
+  }
+  tree_.Assign(recovery->outline);
+  commands_.selected = nullptr;
+  commands_.structureFileName = recovery->structureFile;
+  commands_.modified = true;
+  view_->Rebuild();
+  UpdateMenuState();
+  UpdateReserve();
 }
 
 void MainWindow::UpdateReserve() {
@@ -673,6 +716,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (storeSettings_)
     RunCommand(*prompts_, storeSettings_);
   reserve_->Release();
+  // Saved or given up: nothing to bring back.
+  if (!recoveryFile_.empty())
+    RemoveRecovery(recoveryFile_);
   event->accept();
 }
 

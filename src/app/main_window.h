@@ -67,6 +67,10 @@ public:
   // How many word processor helpers a conversion runs side by side, and the page cache (none
   // unless given: every Word document goes to the word processor).
   void SetWordJobs(int jobs) { wordJobs_ = jobs; }
+  // Where the course is kept after every change until it is saved (nowhere when empty), and
+  // the offer at start to bring back a course a crash or a kill left unsaved.
+  void SetRecoveryFile(std::filesystem::path file) { recoveryFile_ = std::move(file); }
+  void OfferRecovery();
   // The score that passes a SCORM package of a textbook with questions.
   void SetMasteryScore(int score) { masteryScore_ = score; }
   void SetPageCache(std::unique_ptr<PageCache> cache);
@@ -198,6 +202,8 @@ private:
   std::function<std::unique_ptr<WordProcessor>()> wordProcessorFactory_;
   int wordJobs_ = 1;
   int masteryScore_ = kDefaultMasteryScore;
+  std::filesystem::path recoveryFile_;
+  void KeepRecovery();
   // Declared after the factory it uses, so it goes first.
   std::unique_ptr<HelperReserve> reserve_;
   std::unique_ptr<PageCache> pageCache_;

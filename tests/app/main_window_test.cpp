@@ -429,6 +429,49 @@ private slots:
     QVERIFY(box->Commands().modified);
   }
 
+  // Nothing lost to a crash: the course is kept after every change until it is saved, and the
+  // next start offers it back.
+  void anUnsavedCourseComesBackAfterAKill() {
+    const fs::path recovery = *dir / "settings" / "Незбережена структура.QCT";
+    fs::create_directories(recovery.parent_path());
+    box->SetRecoveryFile(recovery);
+    WriteBytes(*dir / "a.pdf", "%PDF-1.4");
+    prompts->folders = {dir->path()};
+    PopupItem("AddFolderItem")->trigger();
+    QVERIFY(fs::exists(recovery));
+    const Outline course = box->Tree().ToOutline();
+
+    // A new window, as after a kill: the course is offered back, and taken.
+    auto next = std::make_unique<MainWindow>(QUARBEL_PROGRAM_DIR);
+    next->SetPrompts(prompts.get());
+    next->SetRecoveryFile(recovery);
+    prompts->said.clear();
+    prompts->answers = {Answer::Yes};
+    next->OfferRecovery();
+    QCOMPARE(next->Tree().ToOutline(), course);
+    QVERIFY(next->Commands().modified);
+    QCOMPARE(prompts->said.size(), size_t{1});
+    QVERIFY2(prompts->said[0].starts_with("question: Відновити незбережену структуру?\n\nЗмінена "),
+             prompts->said[0].c_str());
+    QVERIFY(prompts->said[0].ends_with(", вузлів: 2"));
+    next->Commands().modified = false;
+    next.reset();
+
+    // Undone back to the empty course: nothing left to bring back.
+    QTest::keyClick(box.get(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!fs::exists(recovery));
+    // Declined: given up for good.
+    PopupItem("RedoItem")->trigger();
+    QVERIFY(fs::exists(recovery));
+    auto another = std::make_unique<MainWindow>(QUARBEL_PROGRAM_DIR);
+    another->SetPrompts(prompts.get());
+    another->SetRecoveryFile(recovery);
+    prompts->answers = {Answer::No};
+    another->OfferRecovery();
+    QVERIFY(another->Tree().Empty());
+    QVERIFY(!fs::exists(recovery));
+  }
+
   // The document chooser's list: folders first, natural order, no owner, lock or hidden file.
   void theDocumentChooserListsDocumentsInReadingOrder() {
     for (const char* name :

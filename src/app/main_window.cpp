@@ -103,6 +103,15 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
   view_ = new StructureView(central, tree_, commands_);
   layout->addWidget(view_, 1);
   setCentralWidget(central);
+  // Files and folders from a file manager go where they are dropped, as "Додати папку" adds.
+  view_->filesDropped = [this](const std::vector<std::filesystem::path>& files,
+                               CourseTree::Node* row, DropZone zone) {
+    Run([&] {
+      const FolderCourse course = CourseFromFiles(files, DocumentTitle);
+      commands_.AddSubtreeAt(course.outline, row, zone);
+      SaySkipped(course.skipped);
+    });
+  };
   connect(view_, &StructureView::changed, this, [this] {
     UpdateMenuState();
     UpdateReserve();
@@ -554,16 +563,20 @@ void MainWindow::AddFolderClick() {
       if (wasEmpty)
         view_->setFocus();
     }
-    if (!course.skipped.empty()) {
-      // What was left out, once, at most fifteen of them by name.
-      std::string list = "Пропущено файлів: " + std::to_string(course.skipped.size());
-      for (size_t i = 0; i < course.skipped.size() && i < 15; ++i)
-        list += "\n" + course.skipped[i];
-      if (course.skipped.size() > 15)
-        list += "\n…";
-      prompts_->Information(Cp1251FromUtf8Lossy(list));
-    }
+    SaySkipped(course.skipped);
   });
+}
+
+void MainWindow::SaySkipped(const std::vector<std::string>& skipped) {
+  if (skipped.empty())
+    return;
+  // What was left out, once, at most fifteen of them by name.
+  std::string list = "Пропущено файлів: " + std::to_string(skipped.size());
+  for (size_t i = 0; i < skipped.size() && i < 15; ++i)
+    list += "\n" + skipped[i];
+  if (skipped.size() > 15)
+    list += "\n…";
+  prompts_->Information(Cp1251FromUtf8Lossy(list));
 }
 
 void MainWindow::OpenItemClick() {

@@ -123,6 +123,8 @@ public:
   void AddChildItemClick();
   void OpenButtonClick();
   void AddFolderClick();
+  // Says once what a folder or a drop left out.
+  void SaySkipped(const std::vector<std::string>& skipped);
   void OpenItemClick();
   void SearchItemClick();
   void RenameItemClick();

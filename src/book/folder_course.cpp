@@ -45,55 +45,52 @@ public:
       return NaturalLess(Utf8Name(a.path()), Utf8Name(b.path()));
     });
     bool any = false;
-    for (const fs::directory_entry& entry : entries) {
-      const std::string name = Utf8Name(entry.path());
-      const std::string path = entry.path().string();
-      if (entry.is_directory(error)) {
-        if (name.starts_with("."))
-          continue; // a hidden folder is no chapter
-        const size_t at = course.outline.size();
-        course.outline.push_back({depth, NodeTitle(name)});
-        if (Read(entry.path(), depth + 1))
-          any = true;
-        else
-          course.outline.erase(course.outline.begin() + static_cast<long>(at));
-        continue;
-      }
-      if (IsOwnerLockOrHiddenFile(name)) {
-        Skip(path, "службовий або прихований файл");
-        continue;
-      }
-      if (!entry.is_regular_file(error)) {
-        Skip(path, "не звичайний файл");
-        continue;
-      }
-      if (entry.file_size(error) == 0) {
-        Skip(path, "порожній файл");
-        continue;
-      }
-      if (PageKindOf(path) == PageKind::Unlisted) {
-        Skip(path, "посібник не показує файлів цього типу");
-        continue;
-      }
-      const std::optional<std::string> path1251 = TryCp1251FromUtf8(path);
-      if (!path1251 || path1251->find_first_of("[]") != std::string::npos) {
-        Skip(path, path1251 ? "квадратні дужки в шляху до файлу"
-                            : "у шляху є символи, яких немає в кирилиці Windows-1251");
-        continue;
-      }
-      const std::string title = titleOf_ ? titleOf_(entry.path()) : std::string();
-      std::string text = title.empty() ? TitleFromPath(*path1251) : NodeTitle(title);
-      course.outline.push_back({depth, ComposeDocumentText(text, *path1251)});
-      any = true;
-    }
+    for (const fs::directory_entry& entry : entries)
+      any = Add(entry.path(), depth) || any;
     return any;
+  }
+
+  // Adds a folder (a heading with what it holds) or a document at `depth`; whether it added
+  // any document.
+  bool Add(const fs::path& file, int depth) {
+    std::error_code error;
+    const std::string name = Utf8Name(file);
+    const std::string path = file.string();
+    if (fs::is_directory(file, error)) {
+      if (name.starts_with("."))
+        return false; // a hidden folder is no chapter
+      const size_t at = course.outline.size();
+      course.outline.push_back({depth, NodeTitle(name)});
+      if (Read(file, depth + 1))
+        return true;
+      course.outline.erase(course.outline.begin() + static_cast<long>(at));
+      return false;
+    }
+    if (IsOwnerLockOrHiddenFile(name))
+      return Skip(path, "службовий або прихований файл");
+    if (!fs::is_regular_file(file, error))
+      return Skip(path, "не звичайний файл");
+    if (fs::file_size(file, error) == 0 || error)
+      return Skip(path, "порожній файл");
+    if (PageKindOf(path) == PageKind::Unlisted)
+      return Skip(path, "посібник не показує файлів цього типу");
+    const std::optional<std::string> path1251 = TryCp1251FromUtf8(path);
+    if (!path1251)
+      return Skip(path, "у шляху є символи, яких немає в кирилиці Windows-1251");
+    if (path1251->find_first_of("[]") != std::string::npos)
+      return Skip(path, "квадратні дужки в шляху до файлу");
+    const std::string title = titleOf_ ? titleOf_(file) : std::string();
+    const std::string text = title.empty() ? TitleFromPath(*path1251) : NodeTitle(title);
+    course.outline.push_back({depth, ComposeDocumentText(text, *path1251)});
+    return true;
   }
 
 private:
   const DocumentTitleReader& titleOf_;
 
-  void Skip(const std::string& path, const char* why) {
+  bool Skip(const std::string& path, const char* why) {
     course.skipped.push_back(path + ": " + why);
+    return false;
   }
 };
 
@@ -101,6 +98,14 @@ private:
 
 std::string FolderHeadingText(const fs::path& folder) {
   return NodeTitle(folder.filename().string());
+}
+
+FolderCourse CourseFromFiles(const std::vector<fs::path>& files,
+                             const DocumentTitleReader& titleOf) {
+  FolderReader reader(titleOf);
+  for (const fs::path& file : files)
+    reader.Add(file, 0);
+  return std::move(reader.course);
 }
 
 FolderCourse CourseFromFolder(const fs::path& folder, const DocumentTitleReader& titleOf,

@@ -30,6 +30,11 @@ using DocumentTitleReader = std::function<std::string(const std::filesystem::pat
 FolderCourse CourseFromFolder(const std::filesystem::path& folder,
                               const DocumentTitleReader& titleOf, int depth = 0);
 
+// The same for files and folders dropped on the tree, in their order: each folder a heading
+// with what it holds, each document a page, at the top of the subtree.
+FolderCourse CourseFromFiles(const std::vector<std::filesystem::path>& files,
+                             const DocumentTitleReader& titleOf);
+
 // The text of the heading a folder becomes: its name, with a character Windows-1251 lacks as a
 // reference and square brackets as round ones.
 std::string FolderHeadingText(const std::filesystem::path& folder);

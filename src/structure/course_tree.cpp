@@ -32,6 +32,17 @@ CourseTree::Node* CourseTree::AddAfter(Node* sibling, std::string text) {
   return raw;
 }
 
+void CourseTree::MoveBeside(Node* node, Node* sibling, bool after) {
+  std::unique_ptr<Node> moved = Detach(node);
+  moved->parent = sibling->parent;
+  auto& list = ListOf(sibling->parent);
+  auto at =
+      std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.get() == sibling; });
+  if (after && at != list.end())
+    ++at;
+  list.insert(at, std::move(moved));
+}
+
 std::unique_ptr<CourseTree::Node> CourseTree::Detach(Node* node) {
   auto& list = ListOf(node->parent);
   const auto it =

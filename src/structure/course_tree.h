@@ -33,6 +33,9 @@ public:
   // Moves the node with its subtree to be the last child of `parent` (the top level for
   // nullptr). `parent` must not lie in the node's subtree.
   void MoveToEnd(Node* node, Node* parent);
+  // Moves the node with its subtree right before or after `sibling`, under its parent.
+  // `sibling` must not lie in the node's subtree.
+  void MoveBeside(Node* node, Node* sibling, bool after);
   // Exchanges the node with its previous or next sibling; false when it has none.
   bool SwapWithPrevious(Node* node);
   bool SwapWithNext(Node* node);

@@ -36,7 +36,10 @@ DropZone DropZoneAt(int y, int rowHeight, bool rowUnderPointer) {
   if (!rowUnderPointer || rowHeight <= 0)
     return DropZone::Nowhere;
   const int r = y % rowHeight;
-  return (r > 2 && r < rowHeight - 2) ? DropZone::OnRow : DropZone::BetweenRows;
+  const int edge = std::max(rowHeight / 4, 1);
+  if (r < edge)
+    return DropZone::Before;
+  return r >= rowHeight - edge ? DropZone::After : DropZone::Inside;
 }
 
 // ---- The structure file ---------------------------------------------------------------
@@ -312,14 +315,28 @@ void StructureCommands::MoveDown() {
 }
 
 void StructureCommands::AddSubtree(const Outline& subtree) {
+  if (!selected)
+    return AddSubtreeAt(subtree, nullptr, DropZone::Nowhere);
+  // Inside the selected heading; beside the selected document, at the end of its heading.
+  if (!IsDocumentText(selected->text))
+    return AddSubtreeAt(subtree, selected, DropZone::Inside);
+  if (selected->parent)
+    return AddSubtreeAt(subtree, selected->parent, DropZone::Inside);
+  AddSubtreeAt(subtree, nullptr, DropZone::Nowhere);
+}
+
+void StructureCommands::AddSubtreeAt(const Outline& subtree, CourseTree::Node* row, DropZone zone) {
   Step step(*this);
   if (subtree.empty())
     return;
   CourseTree::Node* parent = nullptr;
-  if (selected)
-    parent = IsDocumentText(selected->text) ? selected->parent : selected;
+  if (row && zone == DropZone::Inside)
+    parent = row;
+  else if (row && zone != DropZone::Nowhere)
+    parent = row->parent;
   // The last node made at each depth, for its children.
   std::vector<CourseTree::Node*> at;
+  std::vector<CourseTree::Node*> tops;
   CourseTree::Node* first = nullptr;
   for (const OutlineNode& node : subtree) {
     const size_t depth = static_cast<size_t>(std::max(node.depth, 0));
@@ -331,6 +348,18 @@ void StructureCommands::AddSubtree(const Outline& subtree) {
     at.push_back(made);
     if (!first)
       first = made;
+    if (depth == 0)
+      tops.push_back(made);
+  }
+  // Before or after the row: the top nodes in their order there.
+  if (row && (zone == DropZone::Before || zone == DropZone::After)) {
+    CourseTree::Node* anchor = row;
+    bool after = zone == DropZone::After;
+    for (CourseTree::Node* top : tops) {
+      tree_.MoveBeside(top, anchor, after);
+      anchor = top;
+      after = true;
+    }
   }
   tree_.ExpandAncestors(first);
   selected = first;
@@ -396,20 +425,25 @@ bool StructureCommands::DropForbidden(const CourseTree::Node* dragged, const Cou
                                       DropZone zone) const {
   if (zone == DropZone::Nowhere || !row)
     return false;
-  const CourseTree::Node* test = zone == DropZone::OnRow ? row : row->parent;
-  return test && CourseTree::InSubtree(test, dragged);
+  // Never into its own subtree, nor beside itself.
+  if (row == dragged)
+    return zone == DropZone::Inside;
+  return CourseTree::InSubtree(row, dragged);
 }
 
 bool StructureCommands::Drop(CourseTree::Node* dragged, CourseTree::Node* row, DropZone zone) {
   Step step(*this);
   if (!dragged || DropForbidden(dragged, row, zone))
     return false;
-  CourseTree::Node* parent = nullptr;
-  if (row && zone == DropZone::OnRow)
-    parent = row;
-  else if (row && zone == DropZone::BetweenRows && row->parent)
-    parent = row->parent->parent;
-  tree_.MoveToEnd(dragged, parent);
+  if (row == dragged)
+    return false; // before or after itself: where it is
+  if (!row || zone == DropZone::Nowhere)
+    tree_.MoveToEnd(dragged, nullptr);
+  else if (zone == DropZone::Inside)
+    tree_.MoveToEnd(dragged, row);
+  else
+    tree_.MoveBeside(dragged, row, zone == DropZone::After);
+  tree_.ExpandAncestors(dragged);
   modified = true;
   return true;
 }

@@ -16,10 +16,12 @@ namespace quarbel {
 // empty names and names with "[" or "]" are refused.
 std::optional<std::string> NameWarning(const std::string& name);
 
-// Where a dragged node would land.
-enum class DropZone { OnRow, BetweenRows, Nowhere };
+// Where a dragged node lands against the row under the pointer: before it, inside it (its last
+// child) or after it, as the insertion line shows; Nowhere is the empty space below the rows
+// (the end of the top level).
+enum class DropZone { Before, Inside, After, Nowhere };
 // The zone for a pointer at `y` in a tree whose rows are `rowHeight` high, when a row lies
-// under it.
+// under it: the top quarter of a row is before it, the bottom quarter after it.
 DropZone DropZoneAt(int y, int rowHeight, bool rowUnderPointer);
 
 // What the add-documents command asks the open options dialog for a file.
@@ -80,6 +82,9 @@ public:
   // selected heading, beside the selected document, at the end of the top level when nothing
   // is selected. Its first node becomes the selection.
   void AddSubtree(const Outline& subtree);
+  // The same where a drop puts it: before, inside or after `row` (the end of the top level
+  // for Nowhere).
+  void AddSubtreeAt(const Outline& subtree, CourseTree::Node* row, DropZone zone);
   // The path of the selected document, when a document node is selected.
   std::optional<std::string> SelectedDocumentPath() const;
 

@@ -44,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +52,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <QFileSystemModel>
 #include <QtTest/QtTest>
@@ -470,6 +472,57 @@ private slots:
     another->OfferRecovery();
     QVERIFY(another->Tree().Empty());
     QVERIFY(!fs::exists(recovery));
+  }
+
+  // A drop goes where the pointer shows: before, into or after a row; files from a file
+  // manager too.
+  void dropsGoBeforeIntoOrAfterTheRow() {
+    WriteBytes(*dir / "x.pdf", "%PDF-1.4");
+    box->Tree().Assign({{0, W("A")}, {1, W("A1")}, {0, W("B")}});
+    box->Tree().roots()[0]->expanded = true;
+    box->TreeView1()->Rebuild();
+    StructureView* view = box->TreeView1();
+    const auto drop = [&](QTreeWidgetItem* item, double place, QMimeData* data) {
+      const QRect rect = view->visualItemRect(item);
+      const QPointF pos(rect.center().x(), rect.top() + place * rect.height());
+      // Qt hands a move and a drop only to the widget a drag entered.
+      QDragEnterEvent enter(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                            Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &enter);
+      QDragMoveEvent move(pos.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &move);
+      QDropEvent dropped(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton,
+                         Qt::NoModifier);
+      QApplication::sendEvent(view->viewport(), &dropped);
+    };
+    // A file after A1, under A.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString((*dir / "x.pdf").string()))});
+    drop(view->topLevelItem(0)->child(0), 0.9, &files);
+    QCOMPARE(box->Tree().ToOutline(), (Outline{{0, W("A")},
+                                               {1, W("A1")},
+                                               {1, W("x [ " + (*dir / "x.pdf").string() + " ]")},
+                                               {0, W("B")}}));
+    // A folder before A, and a file into B (nodes dragged inside the tree take the same
+    // zones; their moves are the structure commands' Drop).
+    fs::create_directories(*dir / "Розділ");
+    WriteBytes(*dir / "Розділ" / "y.pdf", "%PDF-1.4");
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(QString::fromStdString((*dir / "Розділ").string()))});
+    box->TreeView1()->Rebuild();
+    drop(view->topLevelItem(0), 0.1, &folder);
+    box->TreeView1()->Rebuild();
+    drop(view->topLevelItem(2), 0.5, &files);
+    QCOMPARE(box->Tree().ToOutline(),
+             (Outline{{0, W("Розділ")},
+                      {1, W("y [ " + (*dir / "Розділ" / "y.pdf").string() + " ]")},
+                      {0, W("A")},
+                      {1, W("A1")},
+                      {1, W("x [ " + (*dir / "x.pdf").string() + " ]")},
+                      {0, W("B")},
+                      {1, W("x [ " + (*dir / "x.pdf").string() + " ]")}}));
+    QVERIFY(box->Commands().CanUndo());
   }
 
   // The document chooser's list: folders first, natural order, no owner, lock or hidden file.

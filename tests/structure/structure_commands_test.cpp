@@ -258,15 +258,16 @@ TEST_F(StructureCommandsTest, DropsByZone) {
     bool done;
     const char* tree;
   } cases[] = {
-      {"A", "A1", DropZone::OnRow, false, nullptr},        // onto its own child
-      {"A", "A2a", DropZone::BetweenRows, false, nullptr}, // between rows under its own subtree
-      {"A", "A", DropZone::BetweenRows, true,
-       "B|..Лекція [ /k/Лекція.doc ]|C|A|..A1|..A2|....A2a|"},
-      {"C", "Лекція [ /k/Лекція.doc ]", DropZone::OnRow, true,
+      {"A", "A1", DropZone::Inside, false, nullptr},  // into its own child
+      {"A", "A2a", DropZone::Before, false, nullptr}, // beside a node of its own subtree
+      {"A", "A", DropZone::Inside, false, nullptr},   // into itself
+      {"A", "A", DropZone::After, false, nullptr},    // where it is
+      {"C", "Лекція [ /k/Лекція.doc ]", DropZone::Inside, true,
        "A|..A1|..A2|....A2a|B|..Лекція [ /k/Лекція.doc ]|....C|"},
-      {"C", "A2a", DropZone::BetweenRows, true,
-       "A|..A1|..A2|....A2a|..C|B|..Лекція [ /k/Лекція.doc ]|"},
-      {"A2a", "A1", DropZone::BetweenRows, true, "A|..A1|..A2|B|..Лекція [ /k/Лекція.doc ]|C|A2a|"},
+      {"C", "A2a", DropZone::Before, true,
+       "A|..A1|..A2|....C|....A2a|B|..Лекція [ /k/Лекція.doc ]|"},
+      {"A2a", "A1", DropZone::After, true, "A|..A1|..A2a|..A2|B|..Лекція [ /k/Лекція.doc ]|C|"},
+      {"C", "A", DropZone::Before, true, "C|A|..A1|..A2|....A2a|B|..Лекція [ /k/Лекція.doc ]|"},
       {"A1", nullptr, DropZone::Nowhere, true, "A|..A2|....A2a|B|..Лекція [ /k/Лекція.doc ]|C|A1|"},
   };
   for (const Case& c : cases) {
@@ -281,10 +282,10 @@ TEST_F(StructureCommandsTest, DropsByZone) {
     else
       EXPECT_EQ(t.ToOutline(), tree.ToOutline());
   }
-  // Rows 20 pixels high: two pixels at each boundary count as between rows.
-  const std::pair<int, DropZone> zones[] = {
-      {40, DropZone::BetweenRows}, {42, DropZone::BetweenRows}, {43, DropZone::OnRow},
-      {57, DropZone::OnRow},       {58, DropZone::BetweenRows}, {59, DropZone::BetweenRows}};
+  // Rows 20 pixels high: the top quarter is before the row, the bottom quarter after it.
+  const std::pair<int, DropZone> zones[] = {{40, DropZone::Before}, {44, DropZone::Before},
+                                            {45, DropZone::Inside}, {54, DropZone::Inside},
+                                            {55, DropZone::After},  {59, DropZone::After}};
   for (const auto& [y, zone] : zones)
     EXPECT_EQ(DropZoneAt(y, 20, true), zone) << y;
   EXPECT_EQ(DropZoneAt(43, 20, false), DropZone::Nowhere);
@@ -382,7 +383,7 @@ TEST_F(StructureCommandsTest, EveryCommandIsUndoneAndRedoneWithTheModifiedFlag) 
          commands.Rename("M");
        }},
       {"move", [&] { commands.MoveUp(); }},
-      {"drop", [&] { commands.Drop(Find(tree, "C"), Find(tree, "A"), DropZone::OnRow); }},
+      {"drop", [&] { commands.Drop(Find(tree, "C"), Find(tree, "A"), DropZone::Inside); }},
       {"add documents",
        [&] {
          commands.selected = Find(tree, "A2a");

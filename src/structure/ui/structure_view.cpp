@@ -10,9 +10,12 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QUrl>
 
 namespace quarbel {
 namespace {
@@ -47,7 +50,7 @@ StructureView::StructureView(QWidget* parent, CourseTree& tree, StructureCommand
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setDragEnabled(true);
   setAcceptDrops(true);
-  setDropIndicatorShown(true);
+  setDropIndicatorShown(false); // the view draws its own line
   setDragDropMode(QAbstractItemView::InternalMove);
   setExpandsOnDoubleClick(false);
 
@@ -140,6 +143,37 @@ DropZone StructureView::ZoneAt(const QPoint& pos, CourseTree::Node*& row) const 
   return DropZoneAt(pos.y() - rect.top(), rect.height(), true);
 }
 
+namespace {
+
+// The local files and folders a drop from a file manager brings.
+std::vector<std::filesystem::path> LocalFiles(const QMimeData* data) {
+  std::vector<std::filesystem::path> files;
+  if (!data || !data->hasUrls())
+    return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile())
+      files.push_back(std::filesystem::path(url.toLocalFile().toStdString()));
+  return files;
+}
+
+} // namespace
+
+void StructureView::ShowDropAt(DropZone zone, const QRect& row) {
+  if (zone == dropZone_ && row == dropRect_)
+    return;
+  dropZone_ = zone;
+  dropRect_ = row;
+  viewport()->update();
+}
+
+void StructureView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).empty()) {
+    event->acceptProposedAction();
+    return;
+  }
+  QTreeWidget::dragEnterEvent(event);
+}
+
 void StructureView::dragMoveEvent(QDragMoveEvent* event) {
   const QPoint pos = event->position().toPoint();
   // Near the top or the bottom edge the tree scrolls a line at each move.
@@ -149,22 +183,56 @@ void StructureView::dragMoveEvent(QDragMoveEvent* event) {
     verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   CourseTree::Node* row = nullptr;
   const DropZone zone = ZoneAt(pos, row);
-  if (commands_.DropForbidden(commands_.selected, row, zone))
+  QTreeWidgetItem* item = itemAt(pos);
+  const bool outside = !LocalFiles(event->mimeData()).empty();
+  if (!outside && commands_.DropForbidden(commands_.selected, row, zone)) {
+    ShowDropAt(DropZone::Nowhere, QRect());
     event->ignore();
-  else
-    event->acceptProposedAction();
+    return;
+  }
+  ShowDropAt(zone, item ? visualItemRect(item) : QRect());
+  if (outside)
+    event->setDropAction(Qt::CopyAction);
+  event->accept();
+}
+
+void StructureView::dragLeaveEvent(QDragLeaveEvent* event) {
+  ShowDropAt(DropZone::Nowhere, QRect());
+  QTreeWidget::dragLeaveEvent(event);
 }
 
 void StructureView::dropEvent(QDropEvent* event) {
+  ShowDropAt(DropZone::Nowhere, QRect());
   CourseTree::Node* row = nullptr;
   const DropZone zone = ZoneAt(event->position().toPoint(), row);
+  const std::vector<std::filesystem::path> files = LocalFiles(event->mimeData());
+  if (!files.empty()) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    if (filesDropped)
+      filesDropped(files, row, zone);
+    return;
+  }
   CourseTree::Node* dragged = commands_.selected;
   event->setDropAction(Qt::IgnoreAction);
   event->accept();
   if (commands_.Drop(dragged, row, zone)) {
-    commands_.selected = nullptr; // the moved node is not selected
+    commands_.selected = dragged; // the moved node stays selected where it went
     Rebuild();
     emit changed();
+  }
+}
+
+void StructureView::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (dropZone_ == DropZone::Nowhere || dropRect_.isNull())
+    return;
+  QPainter painter(viewport());
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+  switch (dropZone_) {
+  case DropZone::Before: painter.drawLine(dropRect_.topLeft(), dropRect_.topRight()); break;
+  case DropZone::After: painter.drawLine(dropRect_.bottomLeft(), dropRect_.bottomRight()); break;
+  default: painter.drawRect(dropRect_.adjusted(1, 1, -1, -1)); break;
   }
 }
 

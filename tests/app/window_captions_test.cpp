@@ -5,6 +5,12 @@
 #include "settings/ui/parameters_window.h"
 #include "widgets/guarded_application.h"
 
+#include "structure/ui/structure_view.h"
+#include "support/scripted_prompts.h"
+#include "support/test_support.h"
+#include "support/zip_writer.h"
+
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest/QtTest>
 
@@ -40,6 +46,67 @@ private slots:
       QVERIFY(!ShownCaption(window).contains(QStringLiteral(" — ")));
       window->hide();
     }
+  }
+
+  // A 9th-grade physics course of 36 documents added in one command, as a window manager shows
+  // the tree: titles only, an icon for each kind. The picture goes to the build folder
+  // (course-tree.png).
+  void aCourseOfThirtySixDocumentsInOneCommand() {
+    testing::TempDir dir;
+    const std::filesystem::path root = dir / "Фізика 9 клас";
+    const auto put = [](const std::filesystem::path& file, const std::string& bytes) {
+      std::filesystem::create_directories(file.parent_path());
+      testing::WriteBytes(file, bytes);
+    };
+    const auto docx = [](const std::string& title) {
+      return testing::ZipArchive(
+          {{"docProps/core.xml",
+            "<?xml version=\"1.0\"?><cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats."
+            "org/package/2006/metadata/core-properties\" xmlns:dc=\"http://purl.org/dc/elements/"
+            "1.1/\"><dc:title>" +
+                title + "</dc:title></cp:coreProperties>"}});
+    };
+    const char* topics[] = {"Механіка", "Теплові явища", "Електрика"};
+    for (int t = 0; t < 3; ++t)
+      for (int i = 1; i <= 9 - (t == 2 ? 1 : 0); ++i)
+        put(root / (std::to_string(t + 1) + " " + topics[t]) /
+                ("Лекція " + std::to_string(i) + ".docx"),
+            docx(std::string(topics[t]) + ". Тема " + std::to_string(i)));
+    for (int i = 1; i <= 4; ++i)
+      put(root / "Додатки" / ("Довідник " + std::to_string(i) + ".pdf"), "%PDF-1.4");
+    put(root / "Додатки" / "Презентація.pptx", "pptx");
+    put(root / "Додатки" / "Таблиця результатів.xlsx", "xlsx");
+    for (int i = 1; i <= 3; ++i)
+      put(root / "Додатки" / ("Фото досліду " + std::to_string(i) + ".jpg"), "jpg");
+    put(root / "Додатки" / "Відео досліду.mp4", "mp4");
+    put(root / "1 Механіка" / "~$кція 3.docx", "owner");
+
+    testing::ScriptedPrompts prompts;
+    MainWindow box(QUARBEL_PROGRAM_DIR);
+    box.SetPrompts(&prompts);
+    box.resize(520, 760);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    prompts.folders = {root};
+    QElapsedTimer took;
+    took.start();
+    QAction* addFolder = box.findChild<QAction*>("AddFolderItem");
+    QVERIFY(addFolder);
+    addFolder->trigger();
+    qInfo("36 documents added with one command in %lld ms", static_cast<long long>(took.elapsed()));
+    int documents = 0;
+    for (const OutlineNode& node : box.Tree().ToOutline())
+      documents += node.text.find(" [ ") != std::string::npos ? 1 : 0;
+    // 26 lectures, 4 PDFs, the slides, the table, 3 photos and the video; not the owner file.
+    QCOMPARE(documents, 36);
+    QCOMPARE(box.TreeView1()->topLevelItem(0)->child(0)->child(0)->text(0),
+             QStringLiteral("Механіка. Тема 1"));
+    for (QTreeWidgetItem* item = box.TreeView1()->topLevelItem(0); item;
+         item = box.TreeView1()->itemBelow(item))
+      item->setExpanded(item->parent() == nullptr || item->parent()->parent() == nullptr);
+    QTest::qWait(200);
+    QVERIFY(box.grab().save(QUARBEL_BUILD_DIR "/course-tree.png"));
+    box.Commands().modified = false;
   }
 };
 

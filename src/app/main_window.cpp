@@ -380,7 +380,18 @@ void MainWindow::BuildPopupMenu() {
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::UpdateMenuState);
 }
 
+void MainWindow::UpdateCaption() {
+  // The course's file name, and a mark while it is not saved.
+  const QString program = QStringLiteral("Quarbel Vorizareda 2.0.0");
+  const std::filesystem::path& file = commands_.structureFileName;
+  setWindowTitle(file.empty() ? program + QStringLiteral("[*]")
+                              : QString::fromStdString(file.filename().string()) +
+                                    QStringLiteral("[*] — ") + program);
+  setWindowModified(commands_.modified);
+}
+
 void MainWindow::UpdateMenuState() {
+  UpdateCaption();
   // Some commands need a structure with at least one node.
   actions_->SetCourseHasNodes(!tree_.Empty());
   (*actions_)[MainCommand::Undo]->setEnabled(commands_.CanUndo());

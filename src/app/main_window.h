@@ -123,6 +123,7 @@ public:
   void AddChildItemClick();
   void OpenButtonClick();
   void AddFolderClick();
+  void UpdateCaption();
   // Says once what a folder or a drop left out.
   void SaySkipped(const std::vector<std::string>& skipped);
   void OpenItemClick();

@@ -50,6 +50,11 @@ void MainWindow::ApplySettings(const ProgramSettings& settings) {
     stylesBox_->RestoreLook(*settings.look);
   recent_ = settings.recentStructures;
   FillOpenMenu();
+  // The window as it was left, within the screen.
+  if (settings.windowWidth >= 200 && settings.windowHeight >= 150)
+    resize(settings.windowWidth, settings.windowHeight);
+  if (settings.windowMaximized)
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 ProgramSettings MainWindow::CollectSettings(ProgramSettings settings) const {
@@ -65,6 +70,11 @@ ProgramSettings MainWindow::CollectSettings(ProgramSettings settings) const {
   settings.layout = parametersBox_->Layout();
   settings.look = stylesBox_->KeptLook();
   settings.recentStructures = recent_;
+  // The size it has when not maximised.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  settings.windowWidth = normal.width();
+  settings.windowHeight = normal.height();
+  settings.windowMaximized = isMaximized();
   return settings;
 }
 

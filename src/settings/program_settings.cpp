@@ -116,6 +116,9 @@ ProgramSettings SettingsFromIni(const IniFile& ini, const fs::path& img) {
   settings.pageCacheMB = ReadCount(ini, "PageCacheMB");
   if (const size_t mastery = ReadCount(ini, "MasteryScore"); mastery >= 1 && mastery <= 100)
     settings.masteryScore = static_cast<int>(mastery);
+  settings.windowWidth = static_cast<int>(std::min<size_t>(ReadCount(ini, "WindowWidth"), 20000));
+  settings.windowHeight = static_cast<int>(std::min<size_t>(ReadCount(ini, "WindowHeight"), 20000));
+  settings.windowMaximized = ini.ReadBool("Options", "WindowMaximized", false);
   settings.title = ReadPage(ini, kTitle, img);
   settings.author = ReadPage(ini, kAuthor, img);
   settings.look = ReadLook(ini, img);
@@ -136,6 +139,11 @@ void PutSettings(IniFile& ini, const ProgramSettings& settings) {
   ini.Write("Options", "Style", settings.style);
   ini.Write("Options", "Coding", OutputEncodingName(settings.encoding));
   ini.Write("Options", "Layout", TextbookLayoutName(settings.layout));
+  if (settings.windowWidth > 0 && settings.windowHeight > 0) {
+    ini.Write("Options", "WindowWidth", std::to_string(settings.windowWidth));
+    ini.Write("Options", "WindowHeight", std::to_string(settings.windowHeight));
+    ini.WriteBool("Options", "WindowMaximized", settings.windowMaximized);
+  }
   WritePage(ini, kTitle, settings.title);
   WritePage(ini, kAuthor, settings.author);
   if (settings.look)

@@ -42,6 +42,11 @@ struct ProgramSettings {
   // Also by hand: the score out of 100 that passes a SCORM package of a textbook with
   // questions ("MasteryScore"; 1 to 100, else the default).
   int masteryScore = kDefaultMasteryScore;
+  // The main window as it was left ("WindowWidth", "WindowHeight", "WindowMaximized"); 0 for
+  // the program's own size.
+  int windowWidth = 0;
+  int windowHeight = 0;
+  bool windowMaximized = false;
   StoredPage title;
   StoredPage author;
   // What the styles window last held ("Look"); nothing in a file written before it was kept.

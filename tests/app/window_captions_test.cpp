@@ -38,6 +38,14 @@ private slots:
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(ShownCaption(&box), QStringLiteral("Quarbel Vorizareda 2.0.0"));
+    // A course's file name, and a mark while it is not saved.
+    box.Commands().structureFileName = "/курси/Фізика.QCT";
+    box.Commands().modified = true;
+    box.UpdateCaption();
+    QTRY_COMPARE(ShownCaption(&box), QStringLiteral("Фізика.QCT* — Quarbel Vorizareda 2.0.0"));
+    box.Commands().modified = false;
+    box.UpdateCaption();
+    QTRY_COMPARE(ShownCaption(&box), QStringLiteral("Фізика.QCT — Quarbel Vorizareda 2.0.0"));
 
     for (QWidget* window : std::initializer_list<QWidget*>{box.ParametersBox(), box.AboutBox()}) {
       window->show();

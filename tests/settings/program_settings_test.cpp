@@ -135,6 +135,20 @@ TEST(ProgramSettings, LimitsSetByHandAreReadAndKept) {
   }
 }
 
+TEST(ProgramSettings, TheWindowComesBackAsItWasLeft) {
+  TempDir program;
+  ProgramSettings s;
+  EXPECT_EQ(RestoreSettings(program.path()).windowWidth, 0); // the program's own size at first
+  s.windowWidth = 1024;
+  s.windowHeight = 700;
+  s.windowMaximized = true;
+  StoreSettings(program.path(), s);
+  const ProgramSettings back = RestoreSettings(program.path());
+  EXPECT_EQ(back.windowWidth, 1024);
+  EXPECT_EQ(back.windowHeight, 700);
+  EXPECT_TRUE(back.windowMaximized);
+}
+
 TEST(ProgramSettings, TheStylesWindowsChoiceComesBackWithItsIcons) {
   TempDir program;
   ProgramSettings s;

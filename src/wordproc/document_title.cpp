@@ -1,5 +1,6 @@
 #include "wordproc/document_title.h"
 
+#include "text/blanks.h"
 #include "text/cp1251.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
@@ -48,22 +49,6 @@ std::string Utf8FromLatin1(std::string_view bytes) {
   return out;
 }
 
-std::string Collapsed(std::string_view text) {
-  std::string out;
-  bool blank = false;
-  for (const char c : text) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      blank = !out.empty();
-      continue;
-    }
-    if (blank)
-      out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
-}
-
 // One entry of a ZIP package; empty when it is not there.
 std::string ZipEntry(const std::string& bytes, const char* wanted) {
   zip_error_t error;
@@ -108,7 +93,7 @@ std::string TextOf(xmlNode* node) {
   xmlChar* text = xmlNodeGetContent(node);
   std::string out = text ? reinterpret_cast<const char*>(text) : "";
   xmlFree(text);
-  return Collapsed(out);
+  return CollapsedBlanks(out);
 }
 
 // The first element for which `match` holds, in document order, with text.
@@ -205,7 +190,7 @@ std::string RtfTitle(const std::string& rtf) {
         ++i;
     }
   }
-  return Collapsed(out);
+  return CollapsedBlanks(out);
 }
 
 // A PDF's /Title when its information dictionary is written plainly: a literal or hexadecimal
@@ -270,7 +255,7 @@ std::string PdfTitle(const std::string& pdf) {
   } else {
     out = Utf8FromLatin1(bytes);
   }
-  return Collapsed(out);
+  return CollapsedBlanks(out);
 }
 
 } // namespace

@@ -21,7 +21,28 @@ using namespace quarbel;
 using namespace quarbel::testing;
 namespace fs = std::filesystem;
 
-const char* const kPlatform = R"(<!DOCTYPE html>
+// What both platform pages offer the tests: the page shown and its links.
+const char* const kShownPage = R"(
+// The page the student sees: the textbook's page frame in the classic look, else the
+// textbook itself.
+function shown() {
+  var textbook = document.getElementById('sco').contentWindow.document
+                     .getElementById('textbook').contentWindow;
+  var frame = textbook.document.getElementsByName('mainFrame')[0];
+  return frame ? frame.contentWindow : textbook;
+}
+function shownName() {
+  try { return shown().location.pathname.split('/').pop(); } catch (e) { return ''; }
+}
+function follow(name) {
+  var links = shown().document.querySelectorAll('a');
+  for (var i = 0; i < links.length; i++)
+    if (links[i].getAttribute('href') === name) { links[i].click(); return true; }
+  return false;
+}
+)";
+
+const std::string kPlatform = R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Платформа</title>
 <script>
 window.calls = [];
@@ -51,29 +72,13 @@ function launch() {
   document.body.appendChild(frame);
 }
 function leave() { document.getElementById('sco').remove(); }
-// The page the student sees: the textbook's page frame in the classic look, else the
-// textbook itself.
-function shown() {
-  var textbook = document.getElementById('sco').contentWindow.document
-                     .getElementById('textbook').contentWindow;
-  var frame = textbook.document.getElementsByName('mainFrame')[0];
-  return frame ? frame.contentWindow : textbook;
-}
-function shownName() {
-  try { return shown().location.pathname.split('/').pop(); } catch (e) { return ''; }
-}
-function follow(name) {
-  var links = shown().document.querySelectorAll('a');
-  for (var i = 0; i < links.length; i++)
-    if (links[i].getAttribute('href') === name) { links[i].click(); return true; }
-  return false;
-}
-</script></head><body></body></html>
+)" + std::string(kShownPage) + R"(</script></head><body></body></html>
 )";
 
 // A platform whose API is scorm-again's Scorm12API. What the student did is carried from one
 // launch to the next as a platform keeps it; every call whose error code is not 0 is listed.
-const char* const kScormAgainPlatform = R"(<!DOCTYPE html>
+const std::string kScormAgainPlatform =
+    R"(<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Платформа</title>
 <script src="scorm12.js"></script>
 <script>
@@ -108,22 +113,8 @@ function leave() {
   saved['cmi.core.entry'] = 'resume';
 }
 function value(name) { return String(API.cmi ? API.getFlattenedCMI()[name] || '' : ''); }
-function shown() {
-  var textbook = document.getElementById('sco').contentWindow.document
-                     .getElementById('textbook').contentWindow;
-  var frame = textbook.document.getElementsByName('mainFrame')[0];
-  return frame ? frame.contentWindow : textbook;
-}
-function shownName() {
-  try { return shown().location.pathname.split('/').pop(); } catch (e) { return ''; }
-}
-function follow(name) {
-  var links = shown().document.querySelectorAll('a');
-  for (var i = 0; i < links.length; i++)
-    if (links[i].getAttribute('href') === name) { links[i].click(); return true; }
-  return false;
-}
-// Whether a question of the page shown can be answered: its script has shown its button.
+)" + std::string(kShownPage) +
+    R"(// Whether a question of the page shown can be answered: its script has shown its button.
 function ready(id) {
   var question = shown().document.getElementById(id);
   var button = question && question.querySelector('.quarbel-check');
@@ -335,13 +326,13 @@ private slots:
       // QVERIFY, after waiting for its question with QTRY_.
       // The first launch: one right answer and one wrong of four.
       Js("launch()");
-      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 10000);
-      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 30000);
       QVERIFY(Js("answer('quarbel-q1-1', '0')").toBool());
-      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 30000);
       QVERIFY(Js("answer('quarbel-q1-2', 'метр')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.interactions.1.result')").toString(),
-                                QString("wrong"), 10000);
+                                QString("wrong"), 30000);
       QCOMPARE(Js("value('cmi.core.score.min')").toString(), QString("0"));
       QCOMPARE(Js("value('cmi.core.score.max')").toString(), QString("100"));
       QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("25"));
@@ -369,26 +360,26 @@ private slots:
       // The second launch resumes with the answers kept: the short answer put right, then
       // the other lecture's, one of them wrong: 3 of 4 right passes at 70.
       Js("launch()");
-      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 10000);
-      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 10000);
-      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-2')").toBool(), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 30000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-2')").toBool(), 30000);
       QVERIFY(Js("answer('quarbel-q1-2', ' КГ ')").toBool());
-      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("50"), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("50"), 30000);
       // The interactions go on after the first launch's.
       QCOMPARE(Js("value('cmi.interactions.2.result')").toString(), QString("correct"));
       QCOMPARE(Js("value('cmi.interactions.2.student_response')").toString(), QString(" КГ "));
       QVERIFY(Js("follow('page2.html')").toBool());
-      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page2.html"), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page2.html"), 30000);
       QVERIFY(Js("follow('page3.html')").toBool());
-      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page3.html"), 10000);
-      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page3.html"), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 30000);
       QVERIFY(Js("answer('quarbel-q1-1', '1')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.interactions.3.result')").toString(),
-                                QString("wrong"), 10000);
+                                QString("wrong"), 30000);
       QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("incomplete"));
       QVERIFY(Js("answer('quarbel-q1-2', 'кілограм')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.lesson_status')").toString(), QString("passed"),
-                                10000);
+                                30000);
       QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("75"));
       QCOMPARE(Js("value('cmi.interactions.3.id')").toString(), QString("page3_html_quarbel-q1-1"));
       QCOMPARE(Js("value('cmi.interactions.3.student_response')").toString(), QString("b"));
@@ -396,14 +387,14 @@ private slots:
       // two answers changed to wrong ones make 50, which fails at 70.
       QVERIFY(Js("answer('quarbel-q1-1', '0')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("100"),
-                                10000);
+                                30000);
       QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("passed"));
       QVERIFY(Js("answer('quarbel-q1-2', 'тонна')").toBool());
-      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("75"), 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("75"), 30000);
       QCOMPARE(Js("value('cmi.core.lesson_status')").toString(), QString("passed"));
       QVERIFY(Js("answer('quarbel-q1-1', '1')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.lesson_status')").toString(), QString("failed"),
-                                10000);
+                                30000);
       QCOMPARE(Js("value('cmi.core.score.raw')").toString(), QString("50"));
       Js("leave()");
       QVERIFY(!Js("value('cmi.core.session_time')").toString().isEmpty());

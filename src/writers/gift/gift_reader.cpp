@@ -1,5 +1,6 @@
 #include "writers/gift/gift_reader.h"
 
+#include "text/blanks.h"
 #include "text/cp1251.h"
 #include "text/utf8.h"
 
@@ -13,30 +14,6 @@ bool IsUtf8(std::string_view text) {
     if (DecodeUtf8(text, at) == kInvalidUtf8)
       return false;
   return true;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-// Blanks and line ends run together as one blank.
-std::string Collapsed(const std::string& text) {
-  std::string out;
-  bool blank = false;
-  for (const char c : Trimmed(text)) {
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-      blank = true;
-      continue;
-    }
-    if (blank)
-      out += ' ';
-    blank = false;
-    out += c;
-  }
-  return out;
 }
 
 // The text with GIFT's escapes ("\=", "\~", "\#", "\{", "\}", "\:", "\\", "\n") resolved.
@@ -68,7 +45,7 @@ size_t FindPlain(const std::string& text, char c, size_t from = 0) {
 
 // The question text without a leading "[html]"-like format; tags of an HTML text left out.
 std::string QuestionText(std::string text) {
-  text = Trimmed(text);
+  text = TrimmedBlanks(text);
   bool html = false;
   if (!text.empty() && text[0] == '[') {
     const size_t close = text.find(']');
@@ -90,7 +67,7 @@ std::string QuestionText(std::string text) {
     }
     text = plain;
   }
-  return Collapsed(Unescaped(text));
+  return CollapsedBlanks(Unescaped(text));
 }
 
 struct Answer {
@@ -126,16 +103,16 @@ std::vector<Answer> AnswersOf(const std::string& block) {
     std::string text = block.substr(i + 1, end - i - 1);
     if (const size_t feedback = FindPlain(text, '#'); feedback != std::string::npos)
       text.erase(feedback);
-    text = Trimmed(text);
+    text = TrimmedBlanks(text);
     if (text.size() > 2 && text[0] == '%') {
       const size_t close = text.find('%', 1);
       if (close != std::string::npos) {
         answer.weight = std::strtod(text.substr(1, close - 1).c_str(), nullptr);
         answer.weighted = true;
-        text = Trimmed(text.substr(close + 1));
+        text = TrimmedBlanks(text.substr(close + 1));
       }
     }
-    answer.text = Collapsed(Unescaped(text));
+    answer.text = CollapsedBlanks(Unescaped(text));
     answers.push_back(std::move(answer));
     i = end - 1;
   }
@@ -145,12 +122,12 @@ std::vector<Answer> AnswersOf(const std::string& block) {
 // Why the textbook does not show a question of the file; empty when it does.
 std::string ReadQuestion(const std::string& source, Question& question) {
   // "::title::" first.
-  std::string text = Trimmed(source);
+  std::string text = TrimmedBlanks(source);
   if (text.rfind("::", 0) == 0) {
     const size_t close = text.find("::", 2);
     if (close == std::string::npos)
       return "незакрита назва питання";
-    text = Trimmed(text.substr(close + 2));
+    text = TrimmedBlanks(text.substr(close + 2));
   }
   const size_t open = FindPlain(text, '{');
   if (open == std::string::npos)
@@ -158,8 +135,8 @@ std::string ReadQuestion(const std::string& source, Question& question) {
   const size_t close = FindPlain(text, '}', open);
   if (close == std::string::npos)
     return "відповіді не закрито дужкою «}»";
-  const std::string block = Trimmed(text.substr(open + 1, close - open - 1));
-  const std::string after = Trimmed(text.substr(close + 1));
+  const std::string block = TrimmedBlanks(text.substr(open + 1, close - open - 1));
+  const std::string after = TrimmedBlanks(text.substr(close + 1));
   // Text after the answers: the answers fill the gap in the sentence.
   question.text =
       QuestionText(after.empty() ? text.substr(0, open) : text.substr(0, open) + " _____ " + after);
@@ -170,7 +147,7 @@ std::string ReadQuestion(const std::string& source, Question& question) {
   if (block[0] == '#')
     return "числове питання";
   std::string truth = block.substr(0, FindPlain(block, '#'));
-  truth = Trimmed(truth);
+  truth = TrimmedBlanks(truth);
   if (truth == "T" || truth == "TRUE" || truth == "F" || truth == "FALSE") {
     question.kind = QuestionKind::TrueFalse;
     question.truth = truth[0] == 'T';
@@ -224,9 +201,9 @@ GiftDocument ReadGift(const std::string& bytes) {
     if (end == std::string::npos)
       end = text.size();
     const std::string line = text.substr(at, end - at);
-    const std::string trimmed = Trimmed(line);
+    const std::string trimmed = TrimmedBlanks(line);
     if (trimmed.empty()) {
-      if (!Trimmed(current).empty())
+      if (!TrimmedBlanks(current).empty())
         sources.push_back(current);
       current.clear();
     } else if (trimmed.rfind("//", 0) != 0 && trimmed.rfind("$CATEGORY:", 0) != 0) {
@@ -234,7 +211,7 @@ GiftDocument ReadGift(const std::string& bytes) {
     }
     at = end + 1;
   }
-  if (!Trimmed(current).empty())
+  if (!TrimmedBlanks(current).empty())
     sources.push_back(current);
 
   int number = 0;
@@ -247,7 +224,7 @@ GiftDocument ReadGift(const std::string& bytes) {
     } else {
       document.notes.push_back("питання " + std::to_string(number) +
                                ": посібник показує його текстом (" + why + ")");
-      document.items.emplace_back(GiftText{Trimmed(source)});
+      document.items.emplace_back(GiftText{TrimmedBlanks(source)});
     }
   }
   return document;

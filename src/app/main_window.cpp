@@ -15,6 +15,7 @@
 #include "prompts/command_runner.h"
 #include "records/record_file.h"
 #include "records/ui/record_page_box.h"
+#include "settings/course_settings.h"
 #include "settings/recent_files.h"
 #include "settings/ui/parameters_window.h"
 #include "settings/ui/styles_window.h"
@@ -183,6 +184,21 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
 
   BuildPopupMenu();
   commands_.fileUsed = [this](const std::filesystem::path& file) { RememberStructure(file); };
+  // A course keeps its own pages and look beside its structure file.
+  commands_.fileSaved = [this](const std::filesystem::path& file) {
+    const ProgramSettings shown = CollectShownSettings(ProgramSettings{});
+    KeepProgramDefaults(shown);
+    StoreCourseSettings(file, shown);
+  };
+  commands_.fileOpened = [this](const std::filesystem::path& file) {
+    const ProgramSettings shown = CollectShownSettings(ProgramSettings{});
+    if (const std::optional<ProgramSettings> course = RestoreCourseSettings(file, shown)) {
+      KeepProgramDefaults(shown);
+      applyingCourse_ = true;
+      ApplySettings(*course);
+      applyingCourse_ = false;
+    }
+  };
   wordRunning_ = [] { return IsWordRunning(); };
   openFile_ = [](const std::filesystem::path& file) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
   void ApplySettings(const ProgramSettings& settings);
   // `base` with what the window holds now put in.
   ProgramSettings CollectSettings(ProgramSettings base) const;
+  // The window's own state, as CollectSettings gives it but with the pages and look shown now
+  // even when they are a course's own.
+  ProgramSettings CollectShownSettings(ProgramSettings base) const;
 
   // The choosers and messages of every command go through this door; tests put their own.
   void SetPrompts(Prompts* prompts) {
@@ -206,6 +210,17 @@ private:
   int wordJobs_ = 1;
   int masteryScore_ = kDefaultMasteryScore;
   std::filesystem::path recoveryFile_;
+  // The program's own pages and look, from before a course brought its own: what the
+  // settings keep for the next new course.
+  std::optional<ProgramSettings> programDefaults_;
+  // The settings the program started with (ApplySettings outside a course).
+  std::optional<ProgramSettings> startSettings_;
+  bool applyingCourse_ = false;
+  // The program's own pages and look are put aside the first time a course has its own.
+  void KeepProgramDefaults(const ProgramSettings& shown) {
+    if (!programDefaults_)
+      programDefaults_ = startSettings_ ? *startSettings_ : shown;
+  }
   void KeepRecovery();
   // Declared after the factory it uses, so it goes first.
   std::unique_ptr<HelperReserve> reserve_;

@@ -2,6 +2,7 @@
 
 #include "app/record_page_toggle.h"
 #include "records/ui/record_page_box.h"
+#include "settings/course_settings.h"
 #include "settings/ui/parameters_window.h"
 #include "settings/ui/styles_window.h"
 
@@ -32,6 +33,8 @@ void StoreRecord(const RecordValue& value, StoredPage& page) {
 } // namespace
 
 void MainWindow::ApplySettings(const ProgramSettings& settings) {
+  if (!applyingCourse_)
+    startSettings_ = settings;
   ParametersWindow* parameters = ParametersBox();
   parameters->MovingPanelCheckBox()->setChecked(settings.movingPanel);
   MovingPanel()->setVisible(settings.movingPanel);
@@ -58,6 +61,13 @@ void MainWindow::ApplySettings(const ProgramSettings& settings) {
 }
 
 ProgramSettings MainWindow::CollectSettings(ProgramSettings settings) const {
+  settings = CollectShownSettings(std::move(settings));
+  if (programDefaults_)
+    TakeCourseParts(*programDefaults_, settings);
+  return settings;
+}
+
+ProgramSettings MainWindow::CollectShownSettings(ProgramSettings settings) const {
   StoreRecord(titleBox_->Value(), settings.title);
   StoreRecord(authorBox_->Value(), settings.author);
   settings.title.toggle = TitlePageOn();

@@ -1,5 +1,6 @@
 #include "settings/program_settings.h"
 
+#include "settings/course_settings.h"
 #include "settings/ini_file.h"
 #include "settings/look_settings.h"
 #include "settings/recent_files.h"
@@ -149,6 +150,70 @@ void PutSettings(IniFile& ini, const ProgramSettings& settings) {
   if (settings.look)
     WriteLook(ini, *settings.look);
   WriteRecentFiles(ini, settings.recentStructures);
+}
+
+std::filesystem::path CourseSettingsFile(const fs::path& structureFile) {
+  fs::path file = structureFile;
+  file += ".ini";
+  return file;
+}
+
+namespace {
+
+fs::path CoursePictures(const fs::path& structureFile) {
+  fs::path folder = structureFile;
+  folder += ".img";
+  return folder;
+}
+
+} // namespace
+
+void TakeCourseParts(const ProgramSettings& from, ProgramSettings& to) {
+  to.title = from.title;
+  to.author = from.author;
+  to.look = from.look;
+  to.encoding = from.encoding;
+  to.layout = from.layout;
+}
+
+void StoreCourseSettings(const fs::path& structureFile, const ProgramSettings& settings) {
+  const fs::path img = CoursePictures(structureFile);
+  std::error_code error;
+  fs::create_directories(img, error);
+  // A course keeps its pages whatever the program's "save" boxes say.
+  StoredPage title = settings.title;
+  StoredPage author = settings.author;
+  title.save = author.save = true;
+  IniFile ini;
+  ini.Write("Options", "Coding", OutputEncodingName(settings.encoding));
+  ini.Write("Options", "Layout", TextbookLayoutName(settings.layout));
+  WritePage(ini, kTitle, title);
+  WritePage(ini, kAuthor, author);
+  if (settings.look)
+    WriteLook(ini, *settings.look);
+  ini.Save(CourseSettingsFile(structureFile));
+  StorePictures(kTitle, title, img);
+  StorePictures(kAuthor, author, img);
+  if (settings.look)
+    StoreLookPictures(*settings.look, img);
+}
+
+std::optional<ProgramSettings> RestoreCourseSettings(const fs::path& structureFile,
+                                                     const ProgramSettings& program) {
+  std::error_code error;
+  const fs::path file = CourseSettingsFile(structureFile);
+  if (!fs::is_regular_file(file, error))
+    return std::nullopt;
+  const ProgramSettings course =
+      SettingsFromIni(IniFile::Load(file), CoursePictures(structureFile));
+  ProgramSettings settings = program;
+  TakeCourseParts(course, settings);
+  // The program's "save" boxes stay the program's.
+  settings.title.save = program.title.save;
+  settings.author.save = program.author.save;
+  if (!course.look)
+    settings.look = program.look;
+  return settings;
 }
 
 void StoreSettings(const fs::path& programFolder, const ProgramSettings& settings) {

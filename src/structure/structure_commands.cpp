@@ -56,6 +56,8 @@ void StructureCommands::SaveStructureTo(const std::filesystem::path& chosen) {
   savedVersion_ = version_;
   if (fileUsed)
     fileUsed(*file);
+  if (fileSaved)
+    fileSaved(*file);
 }
 
 void StructureCommands::SaveStructure() {
@@ -128,6 +130,8 @@ void StructureCommands::Load(const std::filesystem::path& file) {
   version_ = savedVersion_ = nextVersion_++;
   if (fileUsed)
     fileUsed(file);
+  if (fileOpened)
+    fileOpened(file);
   OfferToFindMissingDocuments();
 }
 

@@ -50,6 +50,9 @@ public:
 
   // Told of every structure file opened or saved.
   std::function<void(const std::filesystem::path&)> fileUsed;
+  // Told of a structure file just opened, or just saved.
+  std::function<void(const std::filesystem::path&)> fileOpened;
+  std::function<void(const std::filesystem::path&)> fileSaved;
 
   // The structure file.
   void OpenStructure();

@@ -525,6 +525,35 @@ private slots:
     QVERIFY(box->Commands().CanUndo());
   }
 
+  // Two courses keep two title pages: each is saved beside its structure file and comes back
+  // with it; the program's own title page stays the default for a new course.
+  void eachCourseKeepsItsOwnTitlePage() {
+    const auto titled = [](const char* university) {
+      RecordValue value;
+      value.texts[University] = W(university);
+      return value;
+    };
+    // The program starts with its own title page.
+    ProgramSettings program = box->CollectSettings(ProgramSettings{});
+    program.title.texts[University] = W("Програма");
+    box->ApplySettings(program);
+    box->Tree().AddLast(nullptr, W("Розділ"));
+    for (const char* course : {"Фізика", "Хімія"}) {
+      box->TPageBox()->SetValue(titled(course));
+      prompts->files = {*dir / (std::string(course) + ".QCT")};
+      box->Commands().modified = true;
+      PopupItem("SaveStructureAsItem")->trigger();
+      QVERIFY(fs::exists(*dir / (std::string(course) + ".QCT.ini")));
+    }
+    for (const char* course : {"Фізика", "Хімія", "Фізика"}) {
+      box->OpenStructureFile(*dir / (std::string(course) + ".QCT"));
+      QCOMPARE(U(box->TPageBox()->Value().texts[University]), std::string(course));
+    }
+    // What the program keeps is its own page, from before the courses brought theirs.
+    QCOMPARE(U(box->CollectSettings(ProgramSettings{}).title.texts[University]),
+             std::string("Програма"));
+  }
+
   // The document chooser's list: folders first, natural order, no owner, lock or hidden file.
   void theDocumentChooserListsDocumentsInReadingOrder() {
     for (const char* name :

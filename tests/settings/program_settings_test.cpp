@@ -1,3 +1,4 @@
+#include "settings/course_settings.h"
 #include "settings/program_settings.h"
 
 #include "settings/ini_file.h"
@@ -147,6 +148,39 @@ TEST(ProgramSettings, TheWindowComesBackAsItWasLeft) {
   EXPECT_EQ(back.windowWidth, 1024);
   EXPECT_EQ(back.windowHeight, 700);
   EXPECT_TRUE(back.windowMaximized);
+}
+
+TEST(CourseSettings, ACourseKeepsItsPagesAndLookBesideItsFileAndTakesThemAlong) {
+  TempDir dir;
+  ProgramSettings course;
+  course.title.texts[University] = W("Ліцей № 5");
+  course.title.extension = ".png";
+  course.title.pictureBytes = "PNG logo";
+  course.title.save = false; // the program's box: a course keeps its page all the same
+  course.author.texts[Surname] = W("Коваленко");
+  course.layout = TextbookLayout::Modern;
+  course.encoding = OutputEncoding::Utf8;
+  StoreCourseSettings(dir / "Фізика.QCT", course);
+  EXPECT_TRUE(std::filesystem::exists(dir / "Фізика.QCT.ini"));
+
+  // Copied elsewhere with its course, and opened by a program with other pages of its own.
+  std::filesystem::create_directories(dir / "usb");
+  for (const char* name : {"Фізика.QCT.ini", "Фізика.QCT.img"})
+    std::filesystem::rename(dir / name, dir / "usb" / name);
+  ProgramSettings program;
+  program.title.texts[University] = W("Університет");
+  program.movingPanel = false;
+  const std::optional<ProgramSettings> opened =
+      RestoreCourseSettings(dir / "usb" / "Фізика.QCT", program);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(U(opened->title.texts[University]), "Ліцей № 5");
+  EXPECT_EQ(opened->title.pictureBytes, "PNG logo");
+  EXPECT_EQ(U(opened->author.texts[Surname]), "Коваленко");
+  EXPECT_EQ(opened->layout, TextbookLayout::Modern);
+  EXPECT_EQ(opened->encoding, OutputEncoding::Utf8);
+  EXPECT_FALSE(opened->movingPanel); // the program's own choices stay
+  EXPECT_TRUE(opened->title.save);
+  EXPECT_FALSE(RestoreCourseSettings(dir / "Хімія.QCT", program)); // a course without its own
 }
 
 TEST(ProgramSettings, TheStylesWindowsChoiceComesBackWithItsIcons) {

@@ -519,7 +519,7 @@ void MainWindow::ClearItemClick() {
 void MainWindow::AddItemClick() {
   Run([this] {
     std::string name;
-    if (inputBox_->Ask(QStringLiteral("Створити пункт"), "", name))
+    if (inputBox_->Ask(QStringLiteral("Створити пункт"), "", name, NameInputWindow::Letters::Any))
       commands_.CreateItem(name, false);
   });
 }
@@ -527,7 +527,8 @@ void MainWindow::AddItemClick() {
 void MainWindow::AddChildItemClick() {
   Run([this] {
     std::string name;
-    if (inputBox_->Ask(QStringLiteral("Створити підпункт"), "", name))
+    if (inputBox_->Ask(QStringLiteral("Створити підпункт"), "", name,
+                       NameInputWindow::Letters::Any))
       commands_.CreateItem(name, true);
   });
 }
@@ -536,7 +537,8 @@ void MainWindow::RenameItemClick() {
   Run([this] {
     const auto title = commands_.RenameTitle();
     std::string name;
-    if (title && inputBox_->Ask(QStringLiteral("Перейменувати"), *title, name))
+    if (title && inputBox_->Ask(QStringLiteral("Перейменувати"), *title, name,
+                                NameInputWindow::Letters::Any))
       commands_.Rename(name);
   });
 }

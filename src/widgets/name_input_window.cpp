@@ -39,7 +39,9 @@ NameInputWindow::NameInputWindow(QWidget* parent, NameCheck check,
 
 void NameInputWindow::OKButtonClick() {
   std::string name;
-  if (!TryFromQ(nameEdit_->text(), name)) {
+  if (letters_ == Letters::Any) {
+    name = Cp1251FromUtf8WithReferences(nameEdit_->text().toStdString());
+  } else if (!TryFromQ(nameEdit_->text(), name)) {
     warn_(Cp1251FromUtf8("Ім'я містить символи, яких немає в кирилиці Windows-1251."));
     return;
   }
@@ -51,9 +53,13 @@ void NameInputWindow::OKButtonClick() {
   accept();
 }
 
-bool NameInputWindow::Ask(const QString& caption, const std::string& text, std::string& name) {
+bool NameInputWindow::Ask(const QString& caption, const std::string& text, std::string& name,
+                          Letters letters) {
+  letters_ = letters;
   setWindowTitle(caption);
-  nameEdit_->setText(Q(text));
+  nameEdit_->setText(letters == Letters::Any
+                         ? QString::fromStdString(Utf8FromCp1251WithReferences(text))
+                         : Q(text));
   nameEdit_->selectAll();
   nameEdit_->setFocus();
   if (exec() != QDialog::Accepted)

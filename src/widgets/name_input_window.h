@@ -19,8 +19,12 @@ public:
   NameInputWindow(QWidget* parent, NameCheck check, std::function<void(const std::string&)> warn);
 
   // Shows the dialog with `caption` and `text` (all of it selected); the accepted name, or
-  // nothing on Cancel and Esc.
-  bool Ask(const QString& caption, const std::string& text, std::string& name);
+  // nothing on Cancel and Esc. A title takes any letter: one Windows-1251 lacks is kept as a
+  // character reference ("&#916;"), and shown as the letter; any other name must fit the code
+  // page.
+  enum class Letters { CodePage, Any };
+  bool Ask(const QString& caption, const std::string& text, std::string& name,
+           Letters letters = Letters::CodePage);
 
   QLineEdit* NameEdit() const { return nameEdit_; }
 
@@ -30,6 +34,7 @@ private:
   NameCheck check_;
   std::function<void(const std::string&)> warn_;
   std::string accepted_;
+  Letters letters_ = Letters::CodePage;
 };
 
 } // namespace quarbel

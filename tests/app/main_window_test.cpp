@@ -254,6 +254,28 @@ private slots:
     box.reset();
   }
 
+  // A title takes any letter: Δ, ρ, λ and the apostrophe ʼ are kept as references in the
+  // course and shown as typed, in the tree and again in the rename dialog.
+  void aTitleTakesAnyLetter() {
+    NameInputWindow* input = box->InputBox();
+    WhenDialogOpens(input, [&] {
+      input->NameEdit()->setText(QStringLiteral("Δ-функція і ρ, λ: памʼять"));
+      QTest::keyClick(input->NameEdit(), Qt::Key_Return);
+    });
+    box->AddItemClick();
+    QVERIFY(prompts->said.empty());
+    QCOMPARE(U(box->Tree().roots().at(0)->text),
+             std::string("&#916;-функція і &#961;, &#955;: пам&#700;ять"));
+    QCOMPARE(box->TreeView1()->topLevelItem(0)->text(0),
+             QStringLiteral("Δ-функція і ρ, λ: памʼять"));
+    box->Commands().selected = box->Tree().roots()[0].get();
+    WhenDialogOpens(input, [&] {
+      QCOMPARE(input->NameEdit()->text(), QStringLiteral("Δ-функція і ρ, λ: памʼять"));
+      input->reject();
+    });
+    box->RenameItemClick();
+  }
+
   void createsItemsThroughTheNameDialogWithItsChecks() {
     NameInputWindow* input = box->InputBox();
     WhenDialogOpens(input, [&] {

@@ -343,5 +343,24 @@ TEST_F(ConvertCliTest, ACourseFromAFolderIsConvertedAndItsStructureWritten) {
             2);
 }
 
+TEST_F(ConvertCliTest, ALetterWindows1251LacksShowsAsItselfInBothLooks) {
+  WriteBytes(dir / "x.pdf", "%PDF-1.4");
+  WriteStructureFile(dir / "course.QCT",
+                     {{0, W("Розділ &#916;") + " [ " + W((dir / "x.pdf").string()) + " ]"}});
+  for (const char* layout : {"classic", "modern"}) {
+    const Result r = Run(std::string("--encoding UTF8 --layout ") + layout + " '" +
+                         (dir / "course.QCT").string() + "' '" + (dir / layout).string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+  }
+  // The classic menu is HTML: the reference is the letter. The modern menu and search data are
+  // UTF-8: the letter itself, never "?".
+  EXPECT_NE(ReadFileBytes(dir / "classic" / "menu.html").find("Розділ &#916;"), std::string::npos);
+  for (const char* data : {"menu.js", "search.js"}) {
+    const std::string text = ReadFileBytes(dir / "modern" / "assets" / data);
+    EXPECT_NE(text.find("Розділ Δ"), std::string::npos) << data << text.substr(0, 300);
+    EXPECT_EQ(text.find("Розділ ?"), std::string::npos) << data;
+  }
+}
+
 } // namespace
 } // namespace quarbel

@@ -2,6 +2,7 @@
 
 #include "book/page_kind.h"
 #include "structure/node_text.h"
+#include "text/cp1251.h"
 #include "text/paths.h"
 #include "widgets/qt_text.h"
 
@@ -21,6 +22,11 @@ namespace quarbel {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+
+// A title as typed: a letter Windows-1251 lacks, kept as "&#916;", shown as itself.
+QString Shown(const std::string& title1251) {
+  return QString::fromStdString(Utf8FromCp1251WithReferences(title1251));
+}
 
 // A theme's icon for the kind, else one every style has.
 QIcon KindIcon(const QStyle* style, PageKind kind) {
@@ -87,7 +93,7 @@ void StructureView::Rebuild() {
           const std::string path = PathFromNodeText(node.text);
           std::error_code error;
           const bool present = std::filesystem::exists(FsPath(path), error);
-          item->setText(0, Q(TitleFromNodeText(node.text)));
+          item->setText(0, Shown(TitleFromNodeText(node.text)));
           item->setIcon(0, KindIcon(style(), PageKindOf(path)));
           const QString tip =
               present ? Q(path) : QStringLiteral("Документа немає на диску: ") + Q(path);
@@ -96,7 +102,7 @@ void StructureView::Rebuild() {
           if (!present)
             item->setForeground(0, QColor(0xb0, 0x00, 0x20));
         } else {
-          item->setText(0, Q(node.text));
+          item->setText(0, Shown(node.text));
           item->setIcon(0, heading);
         }
         item->setData(0, kNodeRole,

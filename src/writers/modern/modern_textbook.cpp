@@ -60,9 +60,11 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
 
   for (const BookEntry& node : book) {
     const int level = node.depth;
-    const std::string title = Cp1251FromUtf8Lossy(PlainUtf8(TypedTextAsHtml(node.typedTitle)));
+    // The menu and the search data are UTF-8: a letter Windows-1251 lacks stays itself there.
+    const std::string titleUtf8 = PlainUtf8(TypedTextAsHtml(node.typedTitle));
+    const std::string title = Cp1251FromUtf8Lossy(titleUtf8);
     if (!node.IsPage()) {
-      menu.push_back({level, {Utf8FromCp1251(title), "", {}}});
+      menu.push_back({level, {titleUtf8, "", {}}});
       continue;
     }
     ModernPage modern;
@@ -72,7 +74,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
     std::string text = folder.ReadText(modern.name, input.encoding);
     const std::string& path = node.document;
     const PageKind kind = node.kind;
-    MenuEntry entry{Utf8FromCp1251(title), modern.name, {}};
+    MenuEntry entry{titleUtf8, modern.name, {}};
     if (IsTextPage(kind)) {
       std::vector<std::pair<int, MenuEntry>> contents;
       if (const std::optional<std::string> block = TakeTableOfContents(text))
@@ -86,7 +88,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
       modern.body = ModernDocumentBody(kind, path, MakeSafeFileName(path));
     }
     menu.push_back({level, std::move(entry)});
-    search.push_back({modern.name, Utf8FromCp1251(title), PlainUtf8(modern.body)});
+    search.push_back({modern.name, titleUtf8, PlainUtf8(modern.body)});
     written.push_back(std::move(modern));
   }
   if (input.authorPage)

@@ -46,6 +46,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -117,6 +118,10 @@ MainWindow::MainWindow(const ProgramFolders& folders, QWidget* parent)
     UpdateMenuState();
     UpdateReserve();
     KeepRecovery();
+  });
+  // The selected document's path (or why it is marked) in the status bar, as its tip says.
+  connect(view_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    statusBar()->showMessage(current ? current->toolTip(0) : QString());
   });
   connect(view_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (commands_.selected)

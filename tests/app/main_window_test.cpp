@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -423,6 +424,9 @@ private slots:
     QCOMPARE(chapter->child(1)->toolTip(0),
              QString::fromStdString("Документа немає на диску: " + missing));
     QVERIFY(chapter->child(1)->foreground(0) != chapter->child(0)->foreground(0));
+    // The selected document's path shows in the status bar too.
+    box->TreeView1()->setCurrentItem(chapter->child(0));
+    QCOMPARE(box->statusBar()->currentMessage(), QString::fromStdString(present));
     QVERIFY(chapter->icon(0).cacheKey() != chapter->child(0)->icon(0).cacheKey());
   }
 

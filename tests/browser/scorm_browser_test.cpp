@@ -34,6 +34,11 @@ function shown() {
 function shownName() {
   try { return shown().location.pathname.split('/').pop(); } catch (e) { return ''; }
 }
+function canFollow(name) {
+  try {
+    return shown().document.querySelector('a[href="' + name + '"]') !== null;
+  } catch (e) { return false; }
+}
 function follow(name) {
   var links = shown().document.querySelectorAll('a');
   for (var i = 0; i < links.length; i++)
@@ -350,6 +355,11 @@ private slots:
         values << Js("value('" + name + "')").toString();
       QCOMPARE(values, QStringList({"page1_html_quarbel-q1-1", "choice", "a", "a", "correct",
                                     "fill-in", "метр", "кілограм"}));
+      // The student turns to the second page and leaves there.
+      QTRY_VERIFY_WITH_TIMEOUT(Js("canFollow('page2.html')").toBool(), 30000);
+      QVERIFY(Js("follow('page2.html')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.lesson_location')").toString(),
+                                QString("page2.html"), 30000);
       Js("leave()");
       QVERIFY2(QRegularExpression("^[0-9]{2,4}:[0-5][0-9]:[0-5][0-9](\.[0-9]{1,2})?$")
                    .match(Js("value('cmi.core.session_time')").toString())
@@ -360,16 +370,22 @@ private slots:
       // The second launch resumes with the answers kept: the short answer put right, then
       // the other lecture's, one of them wrong: 3 of 4 right passes at 70.
       Js("launch()");
-      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 30000);
+      // Where the student left off; then back to the first lecture.
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page2.html"), 30000);
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("25"), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("canFollow('page1.html')").toBool(), 30000);
+      QVERIFY(Js("follow('page1.html')").toBool());
+      QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page1.html"), 30000);
       QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-2')").toBool(), 30000);
       QVERIFY(Js("answer('quarbel-q1-2', ' КГ ')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("value('cmi.core.score.raw')").toString(), QString("50"), 30000);
       // The interactions go on after the first launch's.
       QCOMPARE(Js("value('cmi.interactions.2.result')").toString(), QString("correct"));
       QCOMPARE(Js("value('cmi.interactions.2.student_response')").toString(), QString(" КГ "));
+      QTRY_VERIFY_WITH_TIMEOUT(Js("canFollow('page2.html')").toBool(), 30000);
       QVERIFY(Js("follow('page2.html')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page2.html"), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(Js("canFollow('page3.html')").toBool(), 30000);
       QVERIFY(Js("follow('page3.html')").toBool());
       QTRY_COMPARE_WITH_TIMEOUT(Js("shownName()").toString(), QString("page3.html"), 30000);
       QTRY_VERIFY_WITH_TIMEOUT(Js("ready('quarbel-q1-1')").toBool(), 30000);

@@ -43,7 +43,7 @@ std::unique_ptr<ZipWriter> MakePackage(const GenerationInput& input,
     WriteEpubBook(input, nodes, staged, *zip);
   } else {
     ScormCourse course;
-    course.title = Utf8FromCp1251(ModernCourseTitle(input));
+    course.title = Utf8FromCp1251WithReferences(ModernCourseTitle(input));
     course.identifier = "quarbel-" + PackageUuid(input.outputFolder, course.title);
     course.tree = PageTree(nodes, false);
     for (const BookNode& node : nodes) {

@@ -138,6 +138,22 @@ std::string ScriptStringText(std::string_view text) {
   return out;
 }
 
+std::string HtmlEscapedKeepingReferences(std::string_view text) {
+  std::string out;
+  size_t done = 0;
+  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+    size_t end = at + 2;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+      ++end;
+    if (end == at + 2 || end >= text.size() || text[end] != ';')
+      continue;
+    out += HtmlEscaped(text.substr(done, at - done));
+    out += text.substr(at, end + 1 - at);
+    done = end + 1;
+  }
+  return out + HtmlEscaped(text.substr(done));
+}
+
 std::string HtmlEscaped(std::string_view text) {
   std::string out;
   for (const char c : text) {

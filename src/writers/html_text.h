@@ -16,6 +16,8 @@ std::string TypedTextAsHtml(std::string_view text);
 
 // Plain text (a file name) as page text: "&", "<", ">" and '"' as their references.
 std::string HtmlEscaped(std::string_view text);
+// The same, but a numeric character reference ("&#916;", a letter Windows-1251 lacks) stays one.
+std::string HtmlEscapedKeepingReferences(std::string_view text);
 
 // A file name as the value of a double-quoted attribute: every '"' becomes "&quot;", nothing
 // else changes, so a name cannot end the value and add attributes of its own.

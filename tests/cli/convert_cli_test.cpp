@@ -360,6 +360,9 @@ TEST_F(ConvertCliTest, ALetterWindows1251LacksShowsAsItselfInBothLooks) {
     EXPECT_NE(text.find("Розділ Δ"), std::string::npos) << data << text.substr(0, 300);
     EXPECT_EQ(text.find("Розділ ?"), std::string::npos) << data;
   }
+  // The page's own title says it too, as a reference an HTML page of any encoding can hold.
+  const std::string page = ReadFileBytes(dir / "modern" / "page1.html");
+  EXPECT_NE(page.find("<title>Розділ &#916; — "), std::string::npos) << page.substr(0, 600);
 }
 
 } // namespace

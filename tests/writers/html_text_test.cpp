@@ -96,5 +96,19 @@ TEST(TypedTextAsHtml, EveryByteOtherThanTheThreeMarkupCharactersPassesUnchanged)
   }
 }
 
+TEST(HtmlText, EscapingKeepsNumericReferencesAsReferences) {
+  const struct {
+    const char* text;
+    const char* escaped;
+  } cases[] = {
+      {"Розділ &#916; <1>", "Розділ &#916; &lt;1&gt;"},
+      {"R&D & \"x\"", "R&amp;D &amp; &quot;x&quot;"},
+      {"&#; &#12 &#x41; &#916", "&amp;#; &amp;#12 &amp;#x41; &amp;#916"},
+      {"&#960;&#961;", "&#960;&#961;"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HtmlEscapedKeepingReferences(c.text), c.escaped) << c.text;
+}
+
 } // namespace
 } // namespace quarbel

@@ -353,7 +353,7 @@ std::string Book::PackageDocument() {
 }
 
 void Book::Write() {
-  title_ = Utf8FromCp1251(ModernCourseTitle(input_));
+  title_ = Utf8FromCp1251WithReferences(ModernCourseTitle(input_));
   zip_.AddBytes("mimetype", "application/epub+zip", true);
   zip_.AddBytes("META-INF/container.xml",
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

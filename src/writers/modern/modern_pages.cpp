@@ -33,8 +33,10 @@ std::string ModernShell(const ModernPage& page, const ModernLook& look) {
       "<head>",
       std::string("<meta charset=\"") + OutputEncodingCharset(look.encoding) + "\">",
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
-      "<title>" + HtmlEscaped(page.title) +
-          (page.title == look.courseTitle ? "" : T(" — ") + HtmlEscaped(look.courseTitle)) +
+      "<title>" + HtmlEscapedKeepingReferences(page.title) +
+          (page.title == look.courseTitle
+               ? ""
+               : T(" — ") + HtmlEscapedKeepingReferences(look.courseTitle)) +
           "</title>",
       "<link rel=\"stylesheet\" href=\"assets/quarbel.css\">",
   };
@@ -61,7 +63,8 @@ std::string ModernShell(const ModernPage& page, const ModernLook& look) {
           T("<button type=\"button\" id=\"menu-button\" aria-controls=\"menu\" "
             "aria-expanded=\"false\"><span aria-hidden=\"true\">&#9776;</span><span "
             "class=\"visually-hidden\">Зміст</span></button>"),
-          "<a class=\"course-title\" href=\"index.html\">" + HtmlEscaped(look.courseTitle) + "</a>",
+          "<a class=\"course-title\" href=\"index.html\">" +
+              HtmlEscapedKeepingReferences(look.courseTitle) + "</a>",
           T("<form role=\"search\" id=\"search-form\" onsubmit=\"return false\"><label "
             "class=\"visually-hidden\" for=\"search\">Пошук у посібнику</label><input "
             "type=\"search\" id=\"search\" placeholder=\"Пошук\" autocomplete=\"off\"></form>"),

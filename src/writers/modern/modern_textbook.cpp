@@ -34,7 +34,7 @@ std::string PlainUtf8(const std::string& html1251) {
 
 std::string ModernCourseTitle(const GenerationInput& input) {
   const std::string discipline =
-      Cp1251FromUtf8Lossy(PlainUtf8(TypedTextAsHtml(input.title.texts[Discipline])));
+      Cp1251FromUtf8WithReferences(PlainUtf8(TypedTextAsHtml(input.title.texts[Discipline])));
   return discipline.empty() ? T("Електронний посібник") : discipline;
 }
 
@@ -62,7 +62,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
     const int level = node.depth;
     // The menu and the search data are UTF-8: a letter Windows-1251 lacks stays itself there.
     const std::string titleUtf8 = PlainUtf8(TypedTextAsHtml(node.typedTitle));
-    const std::string title = Cp1251FromUtf8Lossy(titleUtf8);
+    const std::string title = Cp1251FromUtf8WithReferences(titleUtf8);
     if (!node.IsPage()) {
       menu.push_back({level, {titleUtf8, "", {}}});
       continue;
@@ -124,10 +124,11 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
                    "<head>",
                    std::string("<meta charset=\"") + OutputEncodingCharset(input.encoding) + "\">",
                    "<meta http-equiv=\"refresh\" content=\"0; url=" + first + "\">",
-                   "<title>" + HtmlEscaped(look.courseTitle) + "</title>",
+                   "<title>" + HtmlEscapedKeepingReferences(look.courseTitle) + "</title>",
                    "</head>",
                    "<body>",
-                   "<p><a href=\"" + first + "\">" + HtmlEscaped(look.courseTitle) + "</a></p>",
+                   "<p><a href=\"" + first + "\">" +
+                       HtmlEscapedKeepingReferences(look.courseTitle) + "</a></p>",
                    "</body>",
                    "</html>"};
     folder.WriteText("index.html", JoinLines(lines), input.encoding);
@@ -151,7 +152,8 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
   std::vector<MenuEntry> entries;
   AddNested(entries, menu);
   folder.CreateFolder("assets");
-  folder.WriteBytes("assets/menu.js", MenuScript(Utf8FromCp1251(look.courseTitle), entries));
+  folder.WriteBytes("assets/menu.js",
+                    MenuScript(Utf8FromCp1251WithReferences(look.courseTitle), entries));
   folder.WriteBytes("assets/search.js", SearchScript(search));
   for (const char* asset : {"quarbel.css", "quarbel.js", "lunr.js"})
     folder.WriteBytes(std::string("assets/") + asset, EmbeddedFile(asset));

@@ -18,7 +18,8 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
                          TextbookFolder& folder, const std::string& styleSafeName, int pages);
 
 // The course's title as the modern pages show it: the discipline of the title page, or
-// "Електронний посібник". Windows-1251 plain text.
+// "Електронний посібник". Windows-1251 plain text, a letter the code page lacks as a
+// character reference ("&#916;").
 std::string ModernCourseTitle(const GenerationInput& input);
 
 } // namespace quarbel

@@ -461,11 +461,17 @@ void MainWindow::Run(const std::function<void()>& command) {
 void MainWindow::KeepRecovery() {
   if (recoveryFile_.empty())
     return;
+  // Written when the course has changed since, not after every command.
+  const bool keep = commands_.modified && !tree_.Empty();
+  const unsigned long wanted = keep ? commands_.Version() + 1 : 0;
+  if (recovered_ == wanted)
+    return;
   try {
-    if (commands_.modified && !tree_.Empty())
+    if (keep)
       WriteRecovery(recoveryFile_, tree_.ToOutline(), commands_.structureFileName);
     else
       RemoveRecovery(recoveryFile_);
+    recovered_ = wanted;
   } catch (const std::exception&) {
     // Only a safety net: the course itself is as it was, and saving it still works.
   }
@@ -486,6 +492,7 @@ void MainWindow::OfferRecovery() {
     question += "\nФайл структури: " + recovery->structureFile.string();
   if (!prompts_->AskYesNo(Cp1251FromUtf8Lossy(question))) {
     RemoveRecovery(recoveryFile_);
+    recovered_ = 0;
     return;
   }
   tree_.Assign(recovery->outline);
@@ -764,8 +771,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     RunCommand(*prompts_, storeSettings_);
   reserve_->Release();
   // Saved or given up: nothing to bring back.
-  if (!recoveryFile_.empty())
+  if (!recoveryFile_.empty()) {
     RemoveRecovery(recoveryFile_);
+    recovered_ = 0;
+  }
   event->accept();
 }
 

@@ -210,6 +210,9 @@ private:
   int wordJobs_ = 1;
   int masteryScore_ = kDefaultMasteryScore;
   std::filesystem::path recoveryFile_;
+  // What the recovery file holds now: the course's version, or 0 for no file; nothing before
+  // the first look.
+  std::optional<unsigned long> recovered_;
   // The program's own pages and look, from before a course brought its own: what the
   // settings keep for the next new course.
   std::optional<ProgramSettings> programDefaults_;

@@ -102,6 +102,8 @@ public:
   bool Undo();
   bool Redo();
   bool CanUndo() const { return history_.CanUndo(); }
+  // Which state the course is in: it changes with every change, undo and redo.
+  unsigned long Version() const { return version_; }
   bool CanRedo() const { return history_.CanRedo(); }
 
   // Search by exact title from the selection on; selects and gives the match, or nothing.

@@ -20,32 +20,15 @@ namespace {
 
 constexpr size_t kLargestPart = 64u << 20;
 
-std::string Utf8FromCodePoint(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    if (c >= 0xD800 && c < 0xE000)
-      return "\xEF\xBF\xBD"; // a lone surrogate
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x110000) {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+// A code point of a title; half of a surrogate pair left alone is no character.
+void AppendCodePoint(std::string& out, char32_t c) {
+  AppendUtf8(out, (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF ? U'\uFFFD' : c);
 }
 
 std::string Utf8FromLatin1(std::string_view bytes) {
   std::string out;
   for (const char c : bytes)
-    out += Utf8FromCodePoint(static_cast<unsigned char>(c));
+    AppendCodePoint(out, static_cast<unsigned char>(c));
   return out;
 }
 
@@ -177,7 +160,7 @@ std::string RtfTitle(const std::string& rtf) {
         ++end;
       if (code < 0)
         code += 65536;
-      out += Utf8FromCodePoint(static_cast<char32_t>(code));
+      AppendCodePoint(out, static_cast<char32_t>(code));
       i = end; // its replacement character is skipped
       if (i < rtf.size() && rtf[i] == ' ')
         ++i;
@@ -250,7 +233,7 @@ std::string PdfTitle(const std::string& pdf) {
         unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
         b += 2;
       }
-      out += Utf8FromCodePoint(unit);
+      AppendCodePoint(out, unit);
     }
   } else {
     out = Utf8FromLatin1(bytes);

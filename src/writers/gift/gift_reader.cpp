@@ -2,19 +2,12 @@
 
 #include "text/blanks.h"
 #include "text/cp1251.h"
-#include "text/utf8.h"
+#include "xhtml/xhtml_text.h"
 
 #include <cstdlib>
 
 namespace quarbel {
 namespace {
-
-bool IsUtf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();)
-    if (DecodeUtf8(text, at) == kInvalidUtf8)
-      return false;
-  return true;
-}
 
 // The text with GIFT's escapes ("\=", "\~", "\#", "\{", "\}", "\:", "\\", "\n") resolved.
 std::string Unescaped(const std::string& text) {
@@ -189,7 +182,7 @@ std::string ReadQuestion(const std::string& source, Question& question) {
 
 GiftDocument ReadGift(const std::string& bytes) {
   std::string text = bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? bytes.substr(3) : bytes;
-  if (!IsUtf8(text))
+  if (!xhtml::IsValidUtf8(text))
     text = Utf8FromCp1251(text);
   // Questions are separated by blank lines; comments and categories are not shown.
   GiftDocument document;

@@ -48,6 +48,7 @@ QList<CommandInfo> Commands() {
        "AddFolderItem",
        "Додати папку . . .",
        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D)}},
+      {MainCommand::NewFromFolder, "NewFromFolderItem", "Новий курс з папки . . .", {}},
       {MainCommand::OpenDocument,
        "OpenItem",
        "Відкрити даний документ . . .",

@@ -24,6 +24,7 @@ enum class MainCommand {
   SaveStructureAs,
   AddDocuments,
   AddFolder,
+  NewFromFolder,
   OpenDocument,
   Search,
   Rename,

@@ -348,6 +348,7 @@ void MainWindow::FillOpenMenu() {
   openMenu_->addAction((*actions_)[MainCommand::OpenStructure]);
   openMenu_->addAction((*actions_)[MainCommand::AddDocuments]);
   openMenu_->addAction((*actions_)[MainCommand::AddFolder]);
+  openMenu_->addAction((*actions_)[MainCommand::NewFromFolder]);
   if (recent_.empty())
     return;
   openMenu_->addSeparator();
@@ -431,6 +432,7 @@ void MainWindow::ConnectCommands() {
       {MainCommand::SaveStructureAs, &MainWindow::TreeViewSaveAsItemClick},
       {MainCommand::AddDocuments, &MainWindow::OpenButtonClick},
       {MainCommand::AddFolder, &MainWindow::AddFolderClick},
+      {MainCommand::NewFromFolder, &MainWindow::NewCourseFromFolderClick},
       {MainCommand::OpenDocument, &MainWindow::OpenItemClick},
       {MainCommand::Search, &MainWindow::SearchItemClick},
       {MainCommand::Rename, &MainWindow::RenameItemClick},
@@ -585,26 +587,42 @@ void MainWindow::OpenButtonClick() {
   });
 }
 
+std::optional<Outline> MainWindow::ChooseFolderCourse(const char* title, bool underHeading) {
+  const auto folder = prompts_->ChooseFolder(Cp1251FromUtf8(title));
+  if (!folder)
+    return std::nullopt;
+  const FolderCourse course = CourseFromFolder(*folder, DocumentTitle, underHeading ? 1 : 0);
+  if (course.outline.empty())
+    prompts_->Warning(Cp1251FromUtf8("У папці \"") + PathForMessage(*folder) +
+                      Cp1251FromUtf8("\" немає документів, які може показати посібник."));
+  SaySkipped(course.skipped);
+  if (course.outline.empty())
+    return std::nullopt;
+  if (!underHeading)
+    return course.outline;
+  // The folder is a heading with what it holds under it.
+  Outline subtree = {{0, FolderHeadingText(*folder)}};
+  subtree.insert(subtree.end(), course.outline.begin(), course.outline.end());
+  return subtree;
+}
+
 void MainWindow::AddFolderClick() {
   Run([this] {
-    const auto folder = prompts_->ChooseFolder(Cp1251FromUtf8("Додати папку з документами"));
-    if (!folder)
+    const auto subtree = ChooseFolderCourse("Додати папку з документами", true);
+    if (!subtree)
       return;
-    const FolderCourse course = CourseFromFolder(*folder, DocumentTitle, 1);
-    const std::string name = PathForMessage(*folder);
-    if (course.outline.empty()) {
-      prompts_->Warning(Cp1251FromUtf8("У папці \"") + name +
-                        Cp1251FromUtf8("\" немає документів, які може показати посібник."));
-    } else {
-      // The folder is a heading with what it holds under it.
-      Outline subtree = {{0, FolderHeadingText(*folder)}};
-      subtree.insert(subtree.end(), course.outline.begin(), course.outline.end());
-      const bool wasEmpty = tree_.Empty();
-      commands_.AddSubtree(subtree);
-      if (wasEmpty)
-        view_->setFocus();
-    }
-    SaySkipped(course.skipped);
+    const bool wasEmpty = tree_.Empty();
+    commands_.AddSubtree(*subtree);
+    if (wasEmpty)
+      view_->setFocus();
+  });
+}
+
+void MainWindow::NewCourseFromFolderClick() {
+  Run([this] {
+    commands_.NewStructure(
+        [this] { return ChooseFolderCourse("Новий курс з папки з документами", false); });
+    view_->setFocus();
   });
 }
 

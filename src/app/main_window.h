@@ -127,6 +127,10 @@ public:
   void AddChildItemClick();
   void OpenButtonClick();
   void AddFolderClick();
+  void NewCourseFromFolderClick();
+  // The course a chosen folder makes (under a heading named for it, or at the top level),
+  // after saying what was left out; nothing when the folder was not chosen or had no document.
+  std::optional<Outline> ChooseFolderCourse(const char* title, bool underHeading);
   void UpdateCaption();
   // Says once what a folder or a drop left out.
   void SaySkipped(const std::vector<std::string>& skipped);

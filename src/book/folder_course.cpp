@@ -6,6 +6,7 @@
 #include "text/error.h"
 #include "text/hidden_files.h"
 #include "text/natural_order.h"
+#include "text/paths.h"
 
 #include <algorithm>
 
@@ -74,9 +75,9 @@ public:
       return Skip(path, "порожній файл");
     if (PageKindOf(path) == PageKind::Unlisted)
       return Skip(path, "посібник не показує файлів цього типу");
-    const std::optional<std::string> path1251 = TryCp1251FromUtf8(path);
+    const std::optional<std::string> path1251 = TryPathText(file);
     if (!path1251)
-      return Skip(path, "у шляху є символи, яких немає в кирилиці Windows-1251");
+      return Skip(path, "у шляху є байти, які не є текстом UTF-8");
     if (path1251->find_first_of("[]") != std::string::npos)
       return Skip(path, "квадратні дужки в шляху до файлу");
     const std::string title = titleOf_ ? titleOf_(file) : std::string();

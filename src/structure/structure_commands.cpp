@@ -119,6 +119,22 @@ bool StructureCommands::OpenStructureFile(const std::filesystem::path& file) {
   return true;
 }
 
+void StructureCommands::NewStructure(const std::function<std::optional<Outline>()>& make) {
+  if (!SaveBeforeReplacing())
+    return;
+  const std::optional<Outline> outline = make();
+  if (!outline || outline->empty())
+    return;
+  tree_.Assign(*outline);
+  selected = tree_.roots().empty() ? nullptr : tree_.roots().front().get();
+  structureFileName.clear();
+  // Another course, never saved: nothing of the last one to undo, and unsaved from the start.
+  history_.Clear();
+  version_ = nextVersion_++;
+  savedVersion_ = nextVersion_++;
+  modified = true;
+}
+
 void StructureCommands::Load(const std::filesystem::path& file) {
   const Outline outline = ReadStructureFile(file); // nothing changes when this fails
   tree_.Assign(outline);
@@ -171,7 +187,7 @@ void StructureCommands::OfferToFindMissingDocuments() {
     const auto match = files.find(old.filename().string());
     if (match == files.end())
       continue;
-    const std::optional<std::string> path = TryCp1251FromUtf8(match->second.string());
+    const std::optional<std::string> path = TryPathText(match->second);
     if (!path)
       continue;
     node->text = ComposeDocumentText(TitleFromNodeText(node->text), *path);

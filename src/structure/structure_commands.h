@@ -63,6 +63,9 @@ public:
   void SaveStructureAs();
   void SaveStructureTo(const std::filesystem::path& file);
   void ClearStructure();
+  // A new course in place of the one open, after the save question: `make` gives its nodes
+  // (nothing when the user changed their mind). The course has no file until it is saved.
+  void NewStructure(const std::function<std::optional<Outline>()>& make);
   // When documents of the course are not on disk (a course copied from another machine),
   // offers to look for them by file name under a folder the user chooses, and says how many
   // were found. Opening a course does it by itself.

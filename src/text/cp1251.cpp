@@ -177,6 +177,22 @@ std::string Cp1251FromUtf8WithReferences(std::string_view utf8) {
   });
 }
 
+std::optional<std::string> TryCp1251FromUtf8WithReferences(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  const bool ok = ForEachCp1251(
+      utf8, [&](unsigned char b) { out += static_cast<char>(b); },
+      [&](char32_t cp) {
+        if (cp == kInvalid)
+          return false;
+        AppendReference(out, cp);
+        return true;
+      });
+  if (!ok)
+    return std::nullopt;
+  return out;
+}
+
 std::string Utf8FromCp1251WithReferences(std::string_view text) {
   std::string utf8 = Utf8FromCp1251(text);
   std::string out;

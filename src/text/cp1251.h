@@ -26,6 +26,9 @@ std::string Cp1251FromUtf8(std::string_view utf8);
 // character reference "&#N;" (decimal). Invalid UTF-8 bytes become "&#65533;".
 std::string Cp1251FromUtf8WithReferences(std::string_view utf8);
 
+// As Cp1251FromUtf8WithReferences, but nothing when the input is not valid UTF-8.
+std::optional<std::string> TryCp1251FromUtf8WithReferences(std::string_view utf8);
+
 // UTF-8 to Windows-1251 for showing a text in a message: every character that does not
 // fit becomes "?".
 std::string Cp1251FromUtf8Lossy(std::string_view utf8);

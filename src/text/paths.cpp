@@ -16,19 +16,34 @@ std::string ExtensionOf(std::string_view path) {
   return dot == std::string_view::npos ? std::string() : std::string(name.substr(dot));
 }
 
+namespace {
+
+// A name that itself holds "&#" is kept apart from a reference by writing its "&" as "&#38;".
+constexpr std::string_view kLiteralMark = "&#";
+constexpr std::string_view kEscapedMark = "&#38;#";
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+} // namespace
+
 std::filesystem::path FsPath(std::string_view path1251) {
-  return std::filesystem::path(Utf8FromCp1251(path1251));
+  return std::filesystem::path(
+      ReplaceAll(Utf8FromCp1251WithReferences(path1251), kEscapedMark, kLiteralMark));
 }
 
 std::optional<std::string> TryPathText(const std::filesystem::path& path) {
-  return TryCp1251FromUtf8(path.native());
+  return TryCp1251FromUtf8WithReferences(ReplaceAll(path.native(), kLiteralMark, kEscapedMark));
 }
 
 std::string PathText(const std::filesystem::path& path) {
   if (auto text = TryPathText(path))
     return std::move(*text);
   throw Error(Cp1251FromUtf8("Шлях \"") + PathForMessage(path) +
-              Cp1251FromUtf8("\" містить символи, яких немає в кирилиці Windows-1251.\r\n"
+              Cp1251FromUtf8("\" містить байти, які не є текстом UTF-8.\r\n"
                              "Перейменуйте файл або папку і спробуйте ще раз."));
 }
 

@@ -17,11 +17,12 @@ std::string_view FileNameOf(std::string_view path);
 // The extension of a path's file name, from its last ".", dot included; "" when none.
 std::string ExtensionOf(std::string_view path);
 
-// The file-system path of a Windows-1251 path text. Always possible.
+// The file-system path of a Windows-1251 path text. Always possible. A character the code
+// page lacks is held in the text as "&#N;" (as titles hold it) and is itself on disk.
 std::filesystem::path FsPath(std::string_view path1251);
 
-// The Windows-1251 text of a file-system path; nothing when the path holds a character
-// that Windows-1251 cannot hold (or bytes that are not UTF-8).
+// The Windows-1251 text of a file-system path, a character the code page lacks written
+// "&#N;" and a "&#" of the name itself "&#38;#"; nothing when the path's bytes are not UTF-8.
 std::optional<std::string> TryPathText(const std::filesystem::path& path);
 
 // As TryPathText, but a path that does not fit is refused with an Error that names it.

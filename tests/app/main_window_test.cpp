@@ -406,6 +406,47 @@ private slots:
     }
   }
 
+  // A new course from a folder: after the save question, the folder's contents are the course,
+  // with no file yet and unsaved.
+  void aNewCourseIsMadeFromAFolder() {
+    const fs::path lectures = *dir / "Оптика";
+    fs::create_directories(lectures / "Досліди");
+    WriteBytes(lectures / "Лекція 10.pdf", "%PDF-1.4");
+    WriteBytes(lectures / "Лекція 9.pdf", "%PDF-1.4");
+    WriteBytes(lectures / "Досліди" / "Лінза.png", "png");
+    QVERIFY(MenuItem(box->OpenMenu(), "NewFromFolderItem"));
+    const fs::path old = *dir / "Стара.QCT";
+    box->Tree().Assign({{0, W("Стара лекція [ /k/Стара.doc ]")}});
+    box->Commands().structureFileName = old;
+    box->Commands().modified = true;
+
+    // Cancel at the save question keeps the open course and asks for no folder.
+    prompts->said.clear();
+    prompts->answers = {Answer::Cancel};
+    prompts->folders = {lectures};
+    MenuItem(box->OpenMenu(), "NewFromFolderItem")->trigger();
+    QCOMPARE(prompts->said, std::vector<std::string>{"question: Зберегти зміни в структурі ?"});
+    QCOMPARE(box->Tree().ToOutline(), (Outline{{0, W("Стара лекція [ /k/Стара.doc ]")}}));
+
+    prompts->said.clear();
+    prompts->answers = {Answer::No};
+    MenuItem(box->OpenMenu(), "NewFromFolderItem")->trigger();
+    const std::string r = lectures.string();
+    const Outline expected = {
+        {0, W("Досліди")},
+        {1, W("Лінза [ " + r + "/Досліди/Лінза.png ]")},
+        {0, W("Лекція 9 [ " + r + "/Лекція 9.pdf ]")},
+        {0, W("Лекція 10 [ " + r + "/Лекція 10.pdf ]")},
+    };
+    QCOMPARE(box->Tree().ToOutline(), expected);
+    QVERIFY(box->Commands().structureFileName.empty());
+    QVERIFY(box->Commands().modified);
+    QVERIFY(!box->Commands().CanUndo());
+    QCOMPARE(box->Commands().selected, box->Tree().roots()[0].get());
+    QCOMPARE(prompts->said, (std::vector<std::string>{"question: Зберегти зміни в структурі ?",
+                                                      "folder: Новий курс з папки з документами"}));
+  }
+
   // The tree shows titles; the path is the tip, and a document missing on disk is marked.
   void theTreeReadsLikeATableOfContents() {
     WriteBytes(*dir / "Лекція.pdf", "%PDF-1.4");
@@ -428,6 +469,17 @@ private slots:
     box->TreeView1()->setCurrentItem(chapter->child(0));
     QCOMPARE(box->statusBar()->currentMessage(), QString::fromStdString(present));
     QVERIFY(chapter->icon(0).cacheKey() != chapter->child(0)->icon(0).cacheKey());
+
+    // A file whose name holds letters the code page lacks is found and shown as it is named.
+    WriteBytes(*dir / "Закон Δt.pdf", "%PDF-1.4");
+    const std::string greek = (*dir / "Закон Δt.pdf").string();
+    box->Tree().Assign(
+        {{0, W("Закон &#916;t [ " + dir->path().string() + "/Закон &#916;t.pdf ]")}});
+    box->TreeView1()->Rebuild();
+    QTreeWidgetItem* law = box->TreeView1()->topLevelItem(0);
+    QCOMPARE(law->text(0), QString("Закон Δt"));
+    QCOMPARE(law->toolTip(0), QString::fromStdString(greek));
+    QVERIFY(!law->toolTip(0).startsWith("Документа немає"));
   }
 
   // Undo and redo: one action each for the keys, the pop-up menu and the moving panel.

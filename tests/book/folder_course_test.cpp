@@ -82,6 +82,7 @@ TEST(FolderCourse, AFolderOfLecturesBecomesATreeInReadingOrder) {
   Put(root / "2 Оптика" / "Лінзи.docx", Docx("Тонкі лінзи", "Heading1", "x"));
   Put(root / "3 Відео" / "Досвід.mp4", "video");
   Put(root / "3 Відео" / "Фото.png", "png");
+  Put(root / "3 Відео" / "Δt і λ.png", "png");
   Put(root / "Вступ.docx", Docx("", "Heading1", "Що вивчає фізика"));
   Put(root / "Програма [2026].pdf", "%PDF-1.4");
   Put(root / "1 Механіка" / "~$кція 3.docx", "owner");
@@ -108,6 +109,8 @@ TEST(FolderCourse, AFolderOfLecturesBecomesATreeInReadingOrder) {
   expected.push_back("1 3 Відео");
   expected.push_back("2 Досвід [ " + r + "/3 Відео/Досвід.mp4 ]");
   expected.push_back("2 Фото [ " + r + "/3 Відео/Фото.png ]");
+  // A letter the code page lacks is kept as a reference in the title and the path alike.
+  expected.push_back("2 &#916;t і &#955; [ " + r + "/3 Відео/&#916;t і &#955;.png ]");
   expected.push_back("1 Що вивчає фізика [ " + r + "/Вступ.docx ]");
   EXPECT_EQ(tree, expected);
   const std::vector<std::string> skipped = {

@@ -23,19 +23,36 @@ TEST(Paths, CyrillicPathsRoundTripThroughTheFileSystemForm) {
   EXPECT_EQ(PathText(path), text);
 }
 
-TEST(Paths, APathOutsideTheCodePageIsRefusedByName) {
-  const std::filesystem::path path("/home/user/日本/урок.doc");
+TEST(Paths, LettersOutsideTheCodePageAreKeptAsReferencesAndFoundOnDisk) {
+  struct Case {
+    const char* onDisk; // UTF-8
+    const char* text;   // the path text, written in UTF-8 for reading
+  };
+  const Case cases[] = {
+      {"/home/user/日本/урок.doc", "/home/user/&#26085;&#26412;/урок.doc"},
+      {"/курс/Δt і λ.pdf", "/курс/&#916;t і &#955;.pdf"},
+      {"/курс/Закон ʼ.docx", "/курс/Закон &#700;.docx"},
+      // A name that itself holds "&#…;" is not taken for a reference on the way back.
+      {"/курс/a&#916;b.pdf", "/курс/a&#38;#916;b.pdf"},
+      {"/курс/R&D #1.pdf", "/курс/R&D #1.pdf"},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path path(c.onDisk);
+    EXPECT_EQ(testing::U(PathText(path)), c.text) << c.onDisk;
+    EXPECT_EQ(FsPath(W(c.text)).native(), c.onDisk) << c.onDisk;
+  }
+}
+
+TEST(Paths, BytesThatAreNotUtf8AreRefusedByName) {
+  const std::filesystem::path path("/tmp/\xff\xfe.doc");
   EXPECT_FALSE(TryPathText(path).has_value());
   try {
     PathText(path);
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(testing::U(e.text()),
-              "Шлях \"/home/user/?\?/урок.doc\" містить символи, яких немає в кирилиці "
-              "Windows-1251.\r\nПерейменуйте файл або папку і спробуйте ще раз.");
+    EXPECT_EQ(testing::U(e.text()), "Шлях \"/tmp/??.doc\" містить байти, які не є текстом "
+                                    "UTF-8.\r\nПерейменуйте файл або папку і спробуйте ще раз.");
   }
-  // Bytes that are not UTF-8 at all are refused the same way.
-  EXPECT_FALSE(TryPathText(std::filesystem::path("/tmp/\xff\xfe.doc")).has_value());
 }
 
 } // namespace

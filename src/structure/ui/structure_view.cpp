@@ -95,8 +95,9 @@ void StructureView::Rebuild() {
           const bool present = std::filesystem::exists(FsPath(path), error);
           item->setText(0, Shown(TitleFromNodeText(node.text)));
           item->setIcon(0, KindIcon(style(), PageKindOf(path)));
+          const QString shownPath = QString::fromStdString(FsPath(path).string());
           const QString tip =
-              present ? Q(path) : QStringLiteral("Документа немає на диску: ") + Q(path);
+              present ? shownPath : QStringLiteral("Документа немає на диску: ") + shownPath;
           item->setToolTip(0, tip);
           item->setStatusTip(0, tip);
           if (!present)

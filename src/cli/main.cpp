@@ -73,8 +73,10 @@ const char* const kUsage =
     "  --cache-size МБ             розмір кешу сторінок (типово 1024 МБ)\n"
     "  --no-cache                  не брати сторінки з кешу і не зберігати їх туди\n"
     "  --yes                       відповідати «Так» на запитання про відсутні документи,\n"
-    "                              документи з однаковими іменами та заміну пакетом файлу,\n"
-    "                              створеного не цією програмою\n"
+    "                              документи з однаковими іменами та заміну файлів,\n"
+    "                              створених не цією програмою (пакета, index.html тощо)\n"
+    "  --overwrite-edited          замінити сторінки посібника, змінені після попереднього\n"
+    "                              конвертування (типово їх збережено)\n"
     "  --help                      ця довідка\n"
     "\n"
     "Успіх: шлях до index.html (і до пакета) у стандартний вивід, код 0. Відмова або помилка: код "
@@ -96,7 +98,8 @@ size_t ParseCount(const std::string& text, const std::string& option, size_t lea
 // Messages go to the standard error stream as UTF-8; questions take the --yes answer.
 class TerminalPrompts : public Prompts {
 public:
-  TerminalPrompts(bool yes, fs::path folder) : yes_(yes), folder_(std::move(folder)) {}
+  TerminalPrompts(bool yes, bool overwriteEdited, fs::path folder)
+      : yes_(yes), overwriteEdited_(overwriteEdited), folder_(std::move(folder)) {}
 
   void Warning(const std::string& text) override { Say(text); }
   void ReportError(const std::string& text) override { Say(text); }
@@ -111,8 +114,14 @@ public:
     std::cerr << (yes_ ? "--yes: Так\n" : "Ні (щоб продовжити, додайте --yes)\n");
     return yes_;
   }
+  // The conversion's one three-way question is about pages changed since the last
+  // conversion: kept unless --overwrite-edited.
   Answer AskYesNoCancel(const std::string& text) override {
-    return AskYesNo(text) ? Answer::Yes : Answer::No;
+    Say(text);
+    std::cerr << (overwriteEdited_ ? "--overwrite-edited: Так\n"
+                                   : "Ні: змінені сторінки збережено (щоб замінити їх, додайте "
+                                     "--overwrite-edited)\n");
+    return overwriteEdited_ ? Answer::Yes : Answer::No;
   }
   std::optional<fs::path> ChooseFolder(const std::string&) override { return folder_; }
   // The converter names its files on the command line; it never asks for one.
@@ -137,6 +146,7 @@ private:
       std::cerr << "\r\033[K";
   }
   bool yes_;
+  bool overwriteEdited_;
   fs::path folder_;
 };
 
@@ -191,6 +201,7 @@ int Run(int argc, char** argv) {
   input.styleFile =
       Text1251((folders.data / "Styles" / "Default.css").string(), "Шлях до папки програми");
   bool yes = false;
+  bool overwriteEdited = false;
   std::vector<std::string> positional;
   std::optional<fs::path> titleRecord, authorRecord;
   std::optional<fs::path> folder, structureOut; // --folder, --write-structure
@@ -282,6 +293,8 @@ int Run(int argc, char** argv) {
       useCache = false;
     } else if (arg == "--yes") {
       yes = true;
+    } else if (arg == "--overwrite-edited") {
+      overwriteEdited = true;
     } else if (arg.rfind("--", 0) == 0) {
       throw UsageError{"невідомий параметр " + arg};
     } else {
@@ -323,7 +336,7 @@ int Run(int argc, char** argv) {
   }
 
   const fs::path output = fs::absolute(positional.back());
-  TerminalPrompts prompts(yes, output);
+  TerminalPrompts prompts(yes, overwriteEdited, output);
   TerminalProgress progress;
   ConversionSetup setup;
   setup.helper = folders.helper;

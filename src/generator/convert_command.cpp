@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 
 namespace quarbel {
@@ -59,6 +60,35 @@ std::unique_ptr<ZipWriter> MakePackage(const GenerationInput& input,
   }
   zip->Finish();
   return zip;
+}
+
+// Names of the textbook's files for a message: the first ten, and how many more.
+std::string FileNamesText(const std::vector<std::filesystem::path>& files) {
+  std::string text;
+  for (size_t i = 0; i < files.size() && i < 10; ++i)
+    text += "\r\n" + PathForMessage(files[i]);
+  if (files.size() > 10)
+    text += T("\r\n… та ще ") + std::to_string(files.size() - 10);
+  return text;
+}
+
+// Pages of the textbook in the chosen folder that were changed after the conversion that made
+// them: the teacher chooses to replace them, keep them, or not convert. Nothing when the
+// command stops here; else the pages to keep.
+std::optional<std::set<std::filesystem::path>>
+AskAboutEditedPages(const std::filesystem::path& folder, Prompts& prompts) {
+  const std::vector<std::filesystem::path> edited = StagedTextbook::EditedPages(folder);
+  if (edited.empty())
+    return std::set<std::filesystem::path>{};
+  switch (prompts.AskYesNoCancel(
+      T("Сторінки, змінені після конвертування:") + FileNamesText(edited) +
+      T("\r\n\r\nЗамінити їх?\r\n«Так» — замінити новими, «Ні» — зберегти змінені, "
+        "«Скасувати» — не конвертувати."))) {
+  case Answer::Cancel: return std::nullopt;
+  case Answer::Yes: return std::set<std::filesystem::path>{};
+  case Answer::No: break;
+  }
+  return std::set<std::filesystem::path>(edited.begin(), edited.end());
 }
 
 } // namespace
@@ -149,6 +179,9 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
                           T("\" створено не цією програмою. Замінити його пакетом посібника?")))
       return ConvertOutcome::Refused;
   }
+  const auto keep = AskAboutEditedPages(input.outputFolder, prompts);
+  if (!keep)
+    return ConvertOutcome::Cancelled;
 
   progress.SetMaximum(0);
   progress.SetPosition(0);
@@ -159,6 +192,7 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
   std::unique_ptr<ZipWriter> package;
   GenerationResult result;
   std::vector<std::string> notes;
+  std::vector<std::filesystem::path> kept;
   try {
     staged = std::make_unique<StagedTextbook>(input.outputFolder);
     TextbookFolder folder(staged->path());
@@ -175,7 +209,23 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
         package = MakePackage(input, nodes, staged->path());
         package->Finish();
       }
-      staged->Commit(folder.copies());
+      // Files at textbook names that no conversion made are the teacher's: replaced only when
+      // the teacher agrees.
+      const std::vector<std::filesystem::path> foreign = staged->ForeignFiles(folder.copies());
+      if (!foreign.empty() &&
+          !prompts.AskYesNo(T("У папці \"") + PathForMessage(staged->target()) +
+                            T("\" є файли, створені не цією програмою, на місці файлів "
+                              "посібника:") +
+                            FileNamesText(foreign) + T("\r\n\r\nЗамінити їх?"))) {
+        package.reset();
+        staged.reset();
+        progress.Close();
+        return ConvertOutcome::Refused;
+      }
+      for (const std::filesystem::path& page : *keep)
+        if (std::filesystem::exists(staged->path() / page))
+          kept.push_back(page);
+      staged->Commit(folder.copies(), *keep);
       if (package)
         package->Commit();
       // The questions for Moodle's question bank go out with the textbook, not before it.
@@ -202,6 +252,8 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
   std::string done = T("Конвертування успішно завершено !");
   if (package)
     done += "\n" + T("Пакет: ") + PathForMessage(package->target());
+  if (!kept.empty())
+    done += "\n\n" + T("Змінені сторінки збережено такими, як їх змінено:") + FileNamesText(kept);
   if (!notes.empty())
     done += "\n\n" + NotesText(notes);
   if (!openTextbook)

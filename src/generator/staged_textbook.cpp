@@ -4,7 +4,9 @@
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
+#include "text/sha256.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -23,10 +25,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The list's first line. Version 2 gives each file the size and modification time it had when
-// the conversion put it in place; version 1 (older conversions) only its name.
+// The list's first line. Version 3 gives each file the size and modification time it had when
+// the conversion put it in place and, for a page, the SHA-256 of the page as the conversion
+// made it ("-" for other files); version 2 the size and time only; version 1 only the name.
 constexpr const char* kListHeaderV1 = "Quarbel Vorizareda textbook files 1";
-constexpr const char* kListHeader = "Quarbel Vorizareda textbook files 2";
+constexpr const char* kListHeaderV2 = "Quarbel Vorizareda textbook files 2";
+constexpr const char* kListHeader = "Quarbel Vorizareda textbook files 3";
 // Inside a staging folder whose textbook is being moved into place: the files it moves.
 constexpr const char* kPlanName = ".quarbel-commit-plan";
 constexpr const char* kPlanHeader = "Quarbel Vorizareda commit 1";
@@ -79,8 +83,28 @@ std::optional<Stamp> StampOf(const fs::path& file) {
                    status.st_mtim.tv_nsec};
 }
 
-// The files an earlier conversion made, with their stamps (none in a version 1 list).
-using FileList = std::map<fs::path, std::optional<Stamp>>;
+// A file an earlier conversion made: its stamp (none in a version 1 list) and, for a page, the
+// hash of the page as made (empty when the list has none).
+struct Listed {
+  std::optional<Stamp> stamp;
+  std::string hash;
+};
+using FileList = std::map<fs::path, Listed>;
+
+// The pages whose hashes the list keeps: what the teacher may change in an editor.
+bool IsPage(const fs::path& relative) {
+  const std::string extension = relative.extension().string();
+  return extension == ".html" || extension == ".htm";
+}
+
+// A page's hash; empty when it cannot be read.
+std::string PageHash(const fs::path& file) {
+  try {
+    return Sha256OfFile(file);
+  } catch (const std::exception&) {
+    return {};
+  }
+}
 
 // Only names inside the textbook count, whatever the list says.
 std::optional<fs::path> InsideName(const std::string& line) {
@@ -96,34 +120,54 @@ FileList ReadFileList(const fs::path& target) {
   std::string line;
   if (!std::getline(in, line))
     return files;
-  const bool stamped = line == kListHeader;
+  const bool hashed = line == kListHeader;
+  const bool stamped = hashed || line == kListHeaderV2;
   if (!stamped && line != kListHeaderV1)
     return files; // not ours: nothing in the folder counts as the textbook's
   while (std::getline(in, line)) {
-    std::optional<Stamp> stamp;
+    Listed listed;
     if (stamped) {
       Stamp read;
       int used = 0;
       if (std::sscanf(line.c_str(), "%ju\t%lld\t%n", &read.size, &read.modified, &used) != 2 ||
           used == 0)
         continue;
-      stamp = read;
+      listed.stamp = read;
       line.erase(0, static_cast<size_t>(used));
     }
+    if (hashed) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos)
+        continue;
+      if (line.compare(0, tab, "-") != 0)
+        listed.hash = line.substr(0, tab);
+      line.erase(0, tab + 1);
+    }
     if (const std::optional<fs::path> relative = InsideName(line))
-      files.emplace(*relative, stamp);
+      files.emplace(*relative, listed);
   }
   return files;
 }
 
-// Every name goes in whole, on a line of its own, with the stamp its file has in `folder`.
+// Every name goes in whole, on a line of its own, with the stamp its file has in `folder` and
+// a page's hash: the one `made` gives (a page kept as the teacher changed it is listed with the
+// hash of the page the conversion made instead), else that of the file itself.
 void WriteFileList(const fs::path& folder, const fs::path& stampsFrom,
-                   const std::set<fs::path>& files) {
+                   const std::set<fs::path>& files,
+                   const std::map<fs::path, std::string>& made = {}) {
   std::string text = std::string(kListHeader) + "\n";
   for (const fs::path& file : files) {
-    const Stamp stamp = StampOf(stampsFrom / file).value_or(Stamp{});
-    text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified) + "\t" +
-            file.string() + "\n";
+    Stamp stamp = StampOf(stampsFrom / file).value_or(Stamp{});
+    std::string hash = "-";
+    if (const auto given = made.find(file); given != made.end()) {
+      // No stamp: the kept page is never taken for the one the conversion made.
+      stamp = Stamp{};
+      hash = given->second;
+    } else if (IsPage(file)) {
+      hash = Sha256OfFile(stampsFrom / file);
+    }
+    text += std::to_string(stamp.size) + "\t" + std::to_string(stamp.modified) + "\t" + hash +
+            "\t" + file.string() + "\n";
   }
   ReplaceFileBytes(folder / StagedTextbook::kFileList, text);
 }
@@ -218,7 +262,8 @@ bool HoldsOnlyTextbookFiles(const fs::path& target, const FileList& earlier) {
     // Only a file the list stamps, and that is still as that conversion left it, is the
     // textbook's beyond doubt; an older list without stamps proves nothing.
     const auto listed = earlier.find(relative);
-    if (listed == earlier.end() || !listed->second || StampOf(it->path()) != listed->second)
+    if (listed == earlier.end() || !listed->second.stamp ||
+        StampOf(it->path()) != listed->second.stamp)
       return false;
   }
   return !error;
@@ -227,10 +272,11 @@ bool HoldsOnlyTextbookFiles(const fs::path& target, const FileList& earlier) {
 // Moves the staged files named in `made` into `target` (those still in the staging folder),
 // removes what the earlier conversion made and the new one no longer has, and writes the new
 // list. A file the list names is removed only while it is the very file that conversion put
-// there (same size and time); what has changed since, or a name from an older list without
-// stamps, is left alone.
+// there (same size and time, and the same page); what has changed since, or a name from an
+// older list without stamps, is left alone. `kept` are the hashes of made pages that stay as the
+// teacher changed them.
 void MoveInto(const fs::path& staging, const fs::path& target, const std::set<fs::path>& made,
-              const FileList& earlier) {
+              const FileList& earlier, const std::map<fs::path, std::string>& kept = {}) {
   for (const fs::path& relative : made) {
     const fs::path from = staging / relative;
     std::error_code error;
@@ -239,15 +285,15 @@ void MoveInto(const fs::path& staging, const fs::path& target, const std::set<fs
     MakeFoldersFor(target, relative);
     Move(from, target / relative);
   }
-  for (const auto& [relative, stamp] : earlier) {
-    if (made.count(relative) || !stamp)
+  for (const auto& [relative, listed] : earlier) {
+    if (made.count(relative) || !listed.stamp)
       continue;
     const fs::path stale = target / relative;
     std::error_code error;
-    if (StampOf(stale) == stamp)
+    if (StampOf(stale) == listed.stamp && (listed.hash.empty() || PageHash(stale) == listed.hash))
       fs::remove(stale, error);
   }
-  WriteFileList(target, target, made);
+  WriteFileList(target, target, made, kept);
 }
 
 void WritePlan(const fs::path& staging, const fs::path& target, const std::set<fs::path>& made) {
@@ -339,7 +385,40 @@ void StagedTextbook::Discard() {
   staging_.clear();
 }
 
-void StagedTextbook::Commit(const std::set<fs::path>& copies) {
+std::vector<fs::path> StagedTextbook::EditedPages(const fs::path& target) {
+  const fs::path folder = Normalised(target);
+  // A move that a killed conversion began is finished first: its pages are no edits.
+  RemoveAbandoned(folder.parent_path(), StagingPrefix(folder), folder);
+  RemoveAbandoned(folder, ".quarbel-staging-", folder);
+  std::vector<fs::path> edited;
+  for (const auto& [relative, listed] : ReadFileList(folder)) {
+    if (listed.hash.empty())
+      continue;
+    const std::optional<Stamp> now = StampOf(folder / relative);
+    // A page that cannot be read may be changed: the teacher is asked rather than not.
+    if (now && now != listed.stamp && PageHash(folder / relative) != listed.hash)
+      edited.push_back(relative);
+  }
+  return edited;
+}
+
+std::vector<fs::path> StagedTextbook::ForeignFiles(const std::set<fs::path>& copies) const {
+  std::vector<fs::path> staged;
+  StagedFiles(staging_, {}, staged);
+  const FileList earlier = ReadFileList(target_);
+  std::vector<fs::path> foreign;
+  for (const fs::path& relative : staged) {
+    std::error_code error;
+    const fs::file_status there = fs::symlink_status(target_ / relative, error);
+    if (fs::exists(there) && !fs::is_directory(there) && !copies.count(relative) &&
+        !earlier.count(relative))
+      foreign.push_back(relative);
+  }
+  std::sort(foreign.begin(), foreign.end());
+  return foreign;
+}
+
+void StagedTextbook::Commit(const std::set<fs::path>& copies, const std::set<fs::path>& keep) {
   std::vector<fs::path> staged;
   StagedFiles(staging_, {}, staged);
   CheckNames(staged);
@@ -351,6 +430,10 @@ void StagedTextbook::Commit(const std::set<fs::path>& copies) {
   // folder in one step: a conversion stopped at any moment leaves the old textbook or the new
   // one, never a mix. The old one then goes with the staging folder.
   const bool sibling = staging_.parent_path() == target_.parent_path();
+  // Pages to keep as the teacher changed them: only a move file by file keeps them.
+  bool keeping = false;
+  for (const fs::path& relative : keep)
+    keeping = keeping || fs::is_regular_file(fs::symlink_status(target_ / relative, error));
   if (sibling && !fs::exists(chosen)) {
     WriteFileList(staging_, staging_, {staged.begin(), staged.end()});
     if (::rename(staging_.c_str(), target_.c_str()) == 0) {
@@ -359,7 +442,7 @@ void StagedTextbook::Commit(const std::set<fs::path>& copies) {
     }
     fs::remove(staging_ / kFileList, error);
   }
-  if (sibling && fs::is_directory(chosen) && HoldsOnlyTextbookFiles(target_, earlier)) {
+  if (sibling && !keeping && fs::is_directory(chosen) && HoldsOnlyTextbookFiles(target_, earlier)) {
     WriteFileList(staging_, staging_, {staged.begin(), staged.end()});
     if (::renameat2(AT_FDCWD, staging_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
       Discard(); // the old textbook, now in the staging folder's place
@@ -372,6 +455,7 @@ void StagedTextbook::Commit(const std::set<fs::path>& copies) {
   if (error || !fs::is_directory(target_, error))
     Fail("Не вдалося створити папку", target_, error ? error.value() : ENOTDIR);
   std::set<fs::path> made;
+  std::map<fs::path, std::string> kept;
   for (const fs::path& relative : staged) {
     const fs::file_status there = fs::symlink_status(target_ / relative, error);
     if (fs::exists(there)) {
@@ -380,13 +464,19 @@ void StagedTextbook::Commit(const std::set<fs::path>& copies) {
       // The teacher's own file of that name stays; the textbook uses it as it always did.
       if (copies.count(relative) && !earlier.count(relative))
         continue;
+      // A page the teacher changed stays exactly as it is; the list keeps the hash of the page
+      // made now, so the next conversion asks about it again.
+      if (keep.count(relative) && fs::is_regular_file(there)) {
+        kept[relative] = Sha256OfFile(staging_ / relative);
+        fs::remove(staging_ / relative, error);
+      }
     }
     made.insert(relative);
   }
   // What is moved is written down first: a conversion stopped during the move has it
   // finished by the next one (FinishStoppedMove).
   WritePlan(staging_, target_, made);
-  MoveInto(staging_, target_, made, earlier);
+  MoveInto(staging_, target_, made, earlier, kept);
   Discard();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quarbel {
 
@@ -39,9 +40,23 @@ public:
   const std::filesystem::path& path() const { return staging_; }
   const std::filesystem::path& target() const { return target_; }
 
+  // The pages of the textbook in `target` that were changed since the conversion that made
+  // them (by the visual editor or by hand), relative, in name order. A textbook without a
+  // list of hashes (older conversions) has none. A move into `target` that a killed conversion
+  // began is finished first.
+  static std::vector<std::filesystem::path> EditedPages(const std::filesystem::path& target);
+
+  // The staged files (relative, in name order) that would replace files of the chosen folder
+  // that no conversion made: the teacher's own index.html, page1.html, img/logo.jpg. Copies of
+  // the teacher's documents (`copies`) are not among them: those never replace a file.
+  std::vector<std::filesystem::path>
+  ForeignFiles(const std::set<std::filesystem::path>& copies) const;
+
   // Moves the textbook into the chosen folder. `copies` are the staged files (relative) that
-  // copy a teacher's file. Throws Error; what was already moved stays, the rest is discarded.
-  void Commit(const std::set<std::filesystem::path>& copies);
+  // copy a teacher's file; `keep` the edited pages to leave as they are. Throws Error; what was
+  // already moved stays, the rest is discarded.
+  void Commit(const std::set<std::filesystem::path>& copies,
+              const std::set<std::filesystem::path>& keep = {});
 
   // Removes the staging folder; the chosen folder is not touched.
   void Discard();

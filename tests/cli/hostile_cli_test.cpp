@@ -120,6 +120,34 @@ TEST_F(HostileCliTest, AFileOfTheTeachersAtThePackagesPlaceIsReplacedOnlyWithYes
   EXPECT_EQ(r.code, 0) << r.err;
 }
 
+// The converter keeps an edited page unless told to replace it, and replaces the teacher's own
+// files at textbook names only with --yes.
+TEST_F(HostileCliTest, EditedPagesAndTheTeachersFilesAreKeptUnlessTold) {
+  WriteBytes(dir / "notes.pdf", "%PDF-1.4");
+  const std::string course = Course(dir / "notes.pdf");
+  const fs::path book = dir / "book";
+  fs::create_directories(book);
+  WriteBytes(book / "index.html", "my own index");
+  Result r = Run(course + " '" + book.string() + "'");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("створені не цією програмою, на місці файлів посібника:\r\nindex.html"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ReadFileBytes(book / "index.html"), "my own index");
+  r = Run("--yes " + course + " '" + book.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string made = ReadFileBytes(book / "page1.html");
+
+  WriteBytes(book / "page1.html", "<p>edited</p>");
+  r = Run(course + " '" + book.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("Ні: змінені сторінки збережено"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(book / "page1.html"), "<p>edited</p>");
+  r = Run("--overwrite-edited " + course + " '" + book.string() + "'");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(ReadFileBytes(book / "page1.html"), made);
+}
+
 TEST_F(HostileCliTest, APageCutShortByASizeLimitFailsTheConversionAtItsDocument) {
   WordFixture fixture;
   fixture.bodyParagraphs = 1500; // a page of well over 100 KB

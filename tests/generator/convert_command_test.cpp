@@ -254,6 +254,7 @@ TEST_F(ConvertTest, ALinkAtATextbookNameIsNeverWrittenThrough) {
   fs::create_symlink("../victim", folder / "page2.html");
   fs::create_symlink("../../victim", folder / "other" / "a.pdf");
   prompts.folders = {folder};
+  prompts.answers = {Answer::Yes}; // the link at page2.html is the teacher's: replaced on Yes
   EXPECT_EQ(Convert({{0, Doc("a/x.doc")}, {0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_EQ(ReadFileBytes(out / "victim"), "precious");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "page2.html")));
@@ -351,6 +352,8 @@ TEST_F(ConvertTest, TheListOfTheTextbooksFilesNeverCostsTheTeacherAFile) {
     SCOPED_TRACE(list);
     WriteBytes(folder / ".quarbel-vorizareda-files", list);
     prompts.folders = {folder};
+    // The textbook's own pages are not in such a list: the teacher is asked about them.
+    prompts.answers = {Answer::Yes};
     ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
     EXPECT_EQ(ReadFileBytes(folder / "my"), "the teacher's notes");
     EXPECT_EQ(ReadFileBytes(out / "outside"), "kept");
@@ -366,6 +369,7 @@ TEST_F(ConvertTest, NothingIsWrittenThroughALinkToAFolder) {
   fs::create_directory_symlink(elsewhere, folder / "img");
   fs::create_directory_symlink(elsewhere / "deeper", folder / "other");
   prompts.folders = {folder};
+  prompts.answers = {Answer::Yes};
   ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_EQ(ReadFileBytes(elsewhere / "home.gif"), "the teacher's picture");
   EXPECT_TRUE(fs::is_empty(elsewhere / "deeper"));
@@ -426,6 +430,96 @@ TEST_F(ConvertTest, AnOlderTextbookIsExchangedWholeForTheNewOne) {
   EXPECT_EQ(Contents(out.path()).count("book/page1.html"), 1u);
   for (const auto& entry : fs::directory_iterator(out.path()))
     EXPECT_EQ(entry.path().filename(), "book");
+}
+
+// Pages changed after the conversion (in the visual editor or by hand) are asked about; kept,
+// they stay exactly and are asked about again the next time.
+TEST_F(ConvertTest, PagesChangedSinceTheConversionAreAskedAboutAndKeptOrReplaced) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  const std::string made1 = ReadFileBytes(folder / "page1.html");
+  const std::string made2 = ReadFileBytes(folder / "page2.html");
+  WriteBytes(folder / "page1.html", "<p>the teacher's edit</p>");
+  // Written again with the same bytes: a later time, but no change.
+  WriteBytes(folder / "page2.html", made2);
+  const std::string question =
+      "question: Сторінки, змінені після конвертування:\r\npage1.html\r\n\r\nЗамінити їх?\r\n"
+      "«Так» — замінити новими, «Ні» — зберегти змінені, «Скасувати» — не конвертувати.";
+
+  prompts.said.clear();
+  prompts.folders = {folder};
+  prompts.answers = {Answer::Cancel};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Cancelled);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, question}));
+  EXPECT_EQ(ReadFileBytes(folder / "page1.html"), "<p>the teacher's edit</p>");
+
+  prompts.said.clear();
+  prompts.folders = {folder};
+  prompts.answers = {Answer::No};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  EXPECT_EQ(ReadFileBytes(folder / "page1.html"), "<p>the teacher's edit</p>");
+  EXPECT_EQ(ReadFileBytes(folder / "page2.html"), made2);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{
+                              kFolder, question,
+                              std::string(kDone) + "\n\nЗмінені сторінки збережено такими, як їх "
+                                                   "змінено:\r\npage1.html"}));
+  // Kept, the page is still the teacher's: the next conversion asks again, and Yes replaces it.
+  prompts.said.clear();
+  prompts.folders = {folder};
+  prompts.answers = {Answer::Yes};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, question, kDone}));
+  EXPECT_EQ(ReadFileBytes(folder / "page1.html"), made1);
+  // Replaced, nothing is left to ask about.
+  prompts.said.clear();
+  prompts.folders = {folder};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, kDone}));
+}
+
+// A kept page the new course no longer makes stays too: the teacher's work is never removed.
+TEST_F(ConvertTest, AKeptPageTheCourseNoLongerMakesIsNotRemoved) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder, folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  WriteBytes(folder / "page2.html", "<p>edited</p>");
+  prompts.answers = {Answer::No};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(ReadFileBytes(folder / "page2.html"), "<p>edited</p>");
+}
+
+// Files of the teacher's at names the textbook needs are named and replaced only on Yes.
+TEST_F(ConvertTest, TheTeachersOwnFilesAtTextbookNamesAreReplacedOnlyWhenTheTeacherAgrees) {
+  const fs::path folder = out / "site";
+  fs::create_directories(folder / "img");
+  WriteBytes(folder / "index.html", "my index");
+  WriteBytes(folder / "page1.html", "my page");
+  WriteBytes(folder / "img" / "logo.jpg", "my logo");
+  WriteBytes(folder / "notes.txt", "my notes");
+  const auto before = Contents(folder);
+  const std::string question = "question: У папці \"" + folder.string() +
+                               "\" є файли, створені не цією програмою, на місці файлів "
+                               "посібника:\r\nindex.html\r\npage1.html\r\n\r\nЗамінити їх?";
+  prompts.folders = {folder};
+  prompts.answers = {Answer::No};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Refused);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, question}));
+  EXPECT_EQ(Contents(folder), before);
+  EXPECT_EQ(Contents(out.path()).size(), before.size() + 1); // nothing left beside it
+
+  prompts.said.clear();
+  prompts.folders = {folder, folder};
+  prompts.answers = {Answer::Yes};
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, question, kDone}));
+  EXPECT_NE(ReadFileBytes(folder / "index.html"), "my index");
+  EXPECT_EQ(ReadFileBytes(folder / "img" / "logo.jpg"), "my logo");
+  EXPECT_EQ(ReadFileBytes(folder / "notes.txt"), "my notes");
+  // Once the textbook's, they are replaced again without a question.
+  prompts.said.clear();
+  EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
+  EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, kDone}));
 }
 
 } // namespace

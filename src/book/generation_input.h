@@ -40,6 +40,9 @@ struct GenerationInput {
   std::filesystem::path questionsFile;
   // The score, out of 100, that passes a SCORM package of a textbook with questions.
   int masteryScore = kDefaultMasteryScore;
+  // A document that cannot be converted fails the whole conversion, instead of getting a page
+  // that says so.
+  bool strict = false;
 };
 
 // Where a conversion tells how far it is; also its chance to keep the window alive.

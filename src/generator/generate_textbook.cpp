@@ -8,6 +8,7 @@
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
+#include "text/replace_all.h"
 #include "text/safe_file_name.h"
 #include "text/text_case.h"
 #include "wordproc/html_tree.h"
@@ -75,6 +76,16 @@ public:
     const std::string& path = entry.document;
     try {
       return MakePage(entry);
+    } catch (const DocumentError& error) {
+      if (input_.strict) {
+        documentError_ = DocumentFailure(path, error.text());
+        throw;
+      }
+      // One document that cannot be made into a page: its page says so, the teacher hears of
+      // it, and the conversion goes on.
+      failures_.push_back(DocumentFailure(path, error.text()));
+      FailedDocumentPage(entry, error.text());
+      return true;
     } catch (const Error& error) {
       documentError_ = DocumentFailure(path, error.text());
       throw;
@@ -169,6 +180,9 @@ public:
 
   void Quit() { pages_.Stop(); }
 
+  // The documents that got a page saying they could not be converted, with their causes.
+  const std::vector<std::string>& failures() const { return failures_; }
+
   const std::string& styleSafeName() const { return styleSafeName_; }
   // What ended the walk at a document, for the teacher; empty when nothing did.
   const std::string& documentError() const { return documentError_; }
@@ -187,6 +201,31 @@ public:
   std::vector<std::string>& notes() { return notes_; }
 
 private:
+  // A page in a Word page's shape, so every look shows it as it shows a document, that says
+  // which document could not be converted and why (its path shortened to its file name: the
+  // teacher's folders are no business of the reader's).
+  void FailedDocumentPage(const BookEntry& entry, const std::string& cause) {
+    const std::string name(FileNameOf(entry.document));
+    const std::string shown = ReplaceAll(cause, entry.document, name);
+    Lines lines = {"<html>",
+                   "<head>",
+                   "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">",
+                   "<title></title>",
+                   "</head>",
+                   "<body>",
+                   "<p class=\"quarbel-failed\">" +
+                       HtmlEscaped(Cp1251FromUtf8("Документ \"") + name +
+                                   Cp1251FromUtf8("\" не вдалося "
+                                                  "перетворити: ") +
+                                   shown) +
+                       "</p>",
+                   "</body>",
+                   "</html>"};
+    CleanUpWordPage(lines, entry.page, input_.encoding, !styleSafeName_.empty());
+    FinishPage(lines, styleSafeName_, input_.pageColour);
+    folder_.WriteText(entry.pageName, JoinLines(lines), input_.encoding);
+  }
+
   // The script that checks the questions on the pages, once.
   void WriteQuestionScript() {
     if (questionScriptWritten_)
@@ -225,6 +264,7 @@ private:
   bool playerWritten_ = false;
   bool questionScriptWritten_ = false;
   std::string documentError_;
+  std::vector<std::string> failures_;
   std::vector<std::string> notes_;
   std::map<std::string, std::string> pageDocuments_; // page name -> document
   std::vector<DocumentQuestions> questions_;         // when the input asks for them
@@ -365,9 +405,11 @@ GenerationResult GenerateTextbook(const GenerationInput& input, TextbookFolder& 
   }
   progress.SetPosition(++position);
   if (notes) {
-    *notes = std::move(walk.notes());
+    // The documents without their pages come first: the teacher must not miss them.
+    *notes = walk.failures();
     if (cacheNote)
-      notes->insert(notes->begin(), *cacheNote);
+      notes->push_back(*cacheNote);
+    notes->insert(notes->end(), walk.notes().begin(), walk.notes().end());
   }
   return GenerationResult::Done;
 }

@@ -18,7 +18,8 @@ enum class GenerationResult { Done, WordProcessorMissing };
 // into other/ and wrapped), then navigation, the menu, the style sheets, the frameset with
 // the title page, the author page and the icons. An error with one document ends the walk
 // quietly; the pages written so far go on, and the menu then fails on the first missing
-// page. Every other error is thrown.
+// page. Every other error is thrown. A document that is itself at fault (DocumentError) gets a
+// page saying so instead, and is listed first among the notes, unless the input is strict.
 //
 // The Word documents are made into pages as WordPageOptions says (helpers side by side, the
 // page cache); the textbook is the same for any number of helpers. With `book`, the course's

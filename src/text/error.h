@@ -14,4 +14,13 @@ public:
   std::string text() const { return what(); }
 };
 
+// What is wrong with one document of the course (not what its name says, damaged,
+// password-protected): the conversion gives that document a page saying so and goes on.
+// Anything else that goes wrong (a full disk, a missing part of the word processor) is an
+// Error of the whole conversion.
+class DocumentError : public Error {
+public:
+  using Error::Error;
+};
+
 } // namespace quarbel

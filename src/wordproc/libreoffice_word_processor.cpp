@@ -226,9 +226,9 @@ void LibreOfficeWordProcessor::open(const std::filesystem::path& document) {
                                "документів з примітками. Встановіть пакет libreoffice-writer "
                                "замість libreoffice-writer-nogui."));
   if (reply != "ok" && IsPasswordProtected(document))
-    throw Error(Cp1251FromUtf8("Документ \"") + PathForMessage(document) +
-                Cp1251FromUtf8("\" захищено паролем. Збережіть його без пароля й повторіть "
-                               "конвертування."));
+    throw DocumentError(Cp1251FromUtf8("Документ \"") + PathForMessage(document) +
+                        Cp1251FromUtf8("\" захищено паролем. Збережіть його без пароля й повторіть "
+                                       "конвертування."));
   if (reply != "ok") {
     if (const std::string cause = WriteFailureCause(std::filesystem::temp_directory_path());
         !cause.empty())
@@ -236,7 +236,7 @@ void LibreOfficeWordProcessor::open(const std::filesystem::path& document) {
                   "\": " + cause + ".");
   }
   if (reply != "ok")
-    throw Error(
+    throw DocumentError(
         Cp1251FromUtf8("Не вдалося відкрити документ \"") + PathForMessage(document) +
         Cp1251FromUtf8("\": файл пошкоджений або текстовий процесор не знає його формату."));
   document_ = document;

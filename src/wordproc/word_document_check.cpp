@@ -115,17 +115,19 @@ std::string RepairedRtf(std::string_view bytes) {
 WordDocumentShape CheckWordDocumentFile(const std::filesystem::path& path) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
-    throw Error(Cp1251FromUtf8("Не вдалося знайти документ \"") + PathForMessage(path) + "\"");
+    throw DocumentError(Cp1251FromUtf8("Не вдалося знайти документ \"") + PathForMessage(path) +
+                        "\"");
   std::ifstream in(path, std::ios::binary);
   std::string head(512, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
   if (!in.good() && !in.eof())
-    throw Error(Cp1251FromUtf8("Не вдалося прочитати документ \"") + PathForMessage(path) + "\"");
+    throw DocumentError(Cp1251FromUtf8("Не вдалося прочитати документ \"") + PathForMessage(path) +
+                        "\"");
   const Kind kind = Classify(head);
   if (kind == Kind::NotWord)
-    throw Error(Cp1251FromUtf8("Файл \"") + PathForMessage(path) +
-                Cp1251FromUtf8("\" не є документом Word"));
+    throw DocumentError(Cp1251FromUtf8("Файл \"") + PathForMessage(path) +
+                        Cp1251FromUtf8("\" не є документом Word"));
   return kind == Kind::RepairRtf ? WordDocumentShape::RepairRtf : WordDocumentShape::AsItIs;
 }
 

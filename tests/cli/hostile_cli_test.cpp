@@ -148,6 +148,34 @@ TEST_F(HostileCliTest, EditedPagesAndTheTeachersFilesAreKeptUnlessTold) {
   EXPECT_EQ(ReadFileBytes(book / "page1.html"), made);
 }
 
+// Word's owner file named .docx does not sink the course: it gets a page saying so in both
+// looks, the notes name it, and the exit status is 0; --strict makes it a failure.
+TEST_F(HostileCliTest, AFileThatIsNotWhatItsNameSaysGetsAPageAndTheCourseGoesOn) {
+  WriteBytes(dir / "a.pdf", "%PDF-1.4");
+  const fs::path owner = dir / "~$кція 3.docx";
+  WriteBytes(owner, "owner");
+  WriteStructureFile(dir / "course.QCT", {{0, W("Лекція [ " + (dir / "a.pdf").string() + " ]")},
+                                          {0, W("Закони [ " + owner.string() + " ]")}});
+  const std::string course = "'" + (dir / "course.QCT").string() + "'";
+  const std::string page = "<p class=\"quarbel-failed\">Документ &quot;~$кція 3.docx&quot; не "
+                           "вдалося перетворити: Файл &quot;~$кція 3.docx&quot; не є документом "
+                           "Word</p>";
+  for (const char* layout : {"classic", "modern"}) {
+    SCOPED_TRACE(layout);
+    const fs::path book = dir / layout;
+    Result r = Run(std::string("--layout ") + layout + " " + course + " '" + book.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("Зауваження:\nФайл \"" + owner.string() + "\" не є документом Word"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(U(ReadFileBytes(book / "page2.html")).find(page), std::string::npos);
+  }
+  Result r = Run("--strict " + course + " '" + (dir / "strict").string() + "'");
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("Помилка при конвертуванні !"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "strict"));
+}
+
 TEST_F(HostileCliTest, APageCutShortByASizeLimitFailsTheConversionAtItsDocument) {
   WordFixture fixture;
   fixture.bodyParagraphs = 1500; // a page of well over 100 KB

@@ -3,6 +3,7 @@
 #include "generator/fake_word_processor.h"
 #include "support/scripted_prompts.h"
 #include "support/test_support.h"
+#include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
 
@@ -46,8 +47,8 @@ const char* const kFailed = "warning: Помилка при конвертува
 class ConvertTest : public ::testing::Test {
 protected:
   ConvertTest() {
-    for (const char* name :
-         {"a/A.pdf", "b/A.pdf", "b/a.pdf", "a/A.doc", "b/A.doc", "a/broken.doc", "a/x.doc"}) {
+    for (const char* name : {"a/A.pdf", "b/A.pdf", "b/a.pdf", "a/A.doc", "b/A.doc", "a/broken.doc",
+                             "a/x.doc", "a/damaged.doc"}) {
       fs::create_directories((sources / name).parent_path());
       WriteBytes(sources / name, "content");
     }
@@ -520,6 +521,37 @@ TEST_F(ConvertTest, TheTeachersOwnFilesAtTextbookNamesAreReplacedOnlyWhenTheTeac
   prompts.said.clear();
   EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}}), ConvertOutcome::Done);
   EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, kDone}));
+}
+
+// A document that is itself at fault gets a page that says so; the rest of the course is
+// converted and the document is named first under the notes. Strict, it fails the conversion.
+TEST_F(ConvertTest, OneDamagedDocumentGetsAPageSayingSoAndTheCourseGoesOn) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder};
+  EXPECT_EQ(Convert({{0, Doc("a/x.doc")}, {0, Doc("a/damaged.doc")}, {0, Doc("a/A.pdf")}}),
+            ConvertOutcome::Done);
+  const std::string path = (sources / "a/damaged.doc").string();
+  EXPECT_EQ(prompts.said,
+            (std::vector<std::string>{kFolder, std::string(kDone) + "\n\nЗауваження:\nФайл \"" +
+                                                   path + "\" не є документом Word"}));
+  const std::string page = Utf8FromCp1251(ReadFileBytes(folder / "page2.html"));
+  EXPECT_NE(page.find("<p class=\"quarbel-failed\">Документ &quot;damaged.doc&quot; не вдалося "
+                      "перетворити: Файл &quot;damaged.doc&quot; не є документом Word</p>"),
+            std::string::npos)
+      << page;
+  // The teacher's folders do not reach the page.
+  EXPECT_EQ(page.find(sources.path().string()), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder / "page3.html"));
+  EXPECT_NE(ReadFileBytes(folder / "menu.html").find("page3.html"), std::string::npos);
+
+  input.strict = true;
+  prompts.said.clear();
+  prompts.folders = {out / "strict"};
+  EXPECT_EQ(Convert({{0, Doc("a/x.doc")}, {0, Doc("a/damaged.doc")}, {0, Doc("a/A.pdf")}}),
+            ConvertOutcome::Failed);
+  ASSERT_EQ(prompts.said.size(), 2u);
+  EXPECT_EQ(prompts.said[1], std::string(kFailed) + "\nФайл \"" + path + "\" не є документом Word");
+  EXPECT_FALSE(fs::exists(out / "strict"));
 }
 
 } // namespace

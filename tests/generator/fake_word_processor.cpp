@@ -19,6 +19,9 @@ void FakeWordProcessor::open(const std::filesystem::path& document) {
   calls.push_back("open " + document.filename().string());
   if (document.filename().string().find("broken") != std::string::npos)
     throw Error("cannot open");
+  if (document.filename().string().find("damaged") != std::string::npos)
+    throw DocumentError(
+        Cp1251FromUtf8Lossy("Файл \"" + document.string() + "\" не є документом Word"));
   document_ = document;
 }
 

@@ -62,6 +62,25 @@ std::unique_ptr<ZipWriter> MakePackage(const GenerationInput& input,
   return zip;
 }
 
+// The course without its documents that are not on disk, as the teacher agreed to convert it:
+// they get no page and no menu entry, and the pages after them are numbered on. A missing
+// document with nodes under it stays as a heading of its title, for them.
+Outline WithoutMissingDocuments(const Outline& outline) {
+  Outline kept;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const OutlineNode& node = outline[i];
+    std::error_code error;
+    if (IsDocumentText(node.text) &&
+        !std::filesystem::exists(FsPath(PathFromNodeText(node.text)), error)) {
+      if (i + 1 < outline.size() && outline[i + 1].depth > node.depth)
+        kept.push_back({node.depth, TitleFromNodeText(node.text)});
+      continue;
+    }
+    kept.push_back(node);
+  }
+  return kept;
+}
+
 // Names of the textbook's files for a message: the first ten, and how many more.
 std::string FileNamesText(const std::vector<std::filesystem::path>& files) {
   std::string text;
@@ -165,6 +184,7 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
               const std::function<void(const std::filesystem::path&)>& openTextbook) {
   if (!CheckCourseForConversion(input.outline, prompts, wordRunning))
     return ConvertOutcome::Refused;
+  input.outline = WithoutMissingDocuments(input.outline);
   const auto chosen = prompts.ChooseFolder(T("Виберіть папку для збереження"));
   if (!chosen || chosen->empty())
     return ConvertOutcome::Cancelled;

@@ -554,5 +554,31 @@ TEST_F(ConvertTest, OneDamagedDocumentGetsAPageSayingSoAndTheCourseGoesOn) {
   EXPECT_FALSE(fs::exists(out / "strict"));
 }
 
+// "Yes" to the missing documents converts without them, Word documents and copies alike: no
+// page, no menu entry, and the pages after them numbered on.
+TEST_F(ConvertTest, MissingDocumentsAreLeftOutWhenTheTeacherGoesOn) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder};
+  prompts.answers = {Answer::Yes};
+  EXPECT_EQ(Convert({{0, "Розділ"},
+                     {1, Doc("a/gone.doc")},
+                     {1, Doc("a/x.doc")},
+                     {1, "Лекція [ " + (sources / "a/gone.pdf").string() + " ]"},
+                     {2, Doc("a/A.pdf")},
+                     {0, Doc("a/gone2.pdf")}}),
+            ConvertOutcome::Done);
+  ASSERT_EQ(prompts.said.size(), 3u);
+  EXPECT_EQ(prompts.said[2], kDone);
+  EXPECT_TRUE(fs::exists(folder / "page1.html"));
+  EXPECT_TRUE(fs::exists(folder / "page2.html"));
+  EXPECT_FALSE(fs::exists(folder / "page3.html"));
+  EXPECT_NE(ReadFileBytes(folder / "page2.html").find("other/a.pdf"), std::string::npos);
+  const std::string menu = ReadFileBytes(folder / "menu.html");
+  EXPECT_EQ(menu.find("gone"), std::string::npos);
+  EXPECT_EQ(menu.find("page3.html"), std::string::npos);
+  // The missing document with a node under it is a heading for it.
+  EXPECT_NE(menu.find("Лекція"), std::string::npos);
+}
+
 } // namespace
 } // namespace quarbel

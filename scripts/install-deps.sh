@@ -31,6 +31,8 @@ packages=(
   # a browser that draws MathML, for the checks of what a student's browser shows; Node.js
   # and npm for the test-side clients of scripts/install-test-clients.sh
   chromium nodejs
+  # the text of what the browser prints, for the check of the whole textbook to print
+  poppler-utils
 )
 
 missing=()

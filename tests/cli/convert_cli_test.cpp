@@ -365,5 +365,71 @@ TEST_F(ConvertCliTest, ALetterWindows1251LacksShowsAsItselfInBothLooks) {
   EXPECT_NE(page.find("<title>Розділ &#916; — "), std::string::npos) << page.substr(0, 600);
 }
 
+// The modern look's print.html is the whole textbook: what Chromium prints of it holds the title
+// page, the table of contents, every page in menu order and the author page.
+TEST_F(ConvertCliTest, TheWholeTextbookPrintsInMenuOrder) {
+  WordFixture first;
+  first.extraText = "Перша лекція про силу тяжіння";
+  WriteBytes(dir / "first.docx", MakeDocx(first));
+  WordFixture second;
+  second.extraText = "Друга лекція про масу тіла";
+  second.tableOfContents = false;
+  WriteBytes(dir / "second.docx", MakeDocx(second));
+  WriteBytes(dir / "Схема.png", ReadFileBytes(QUARBEL_PROGRAM_DIR "/Icons/Software/PDF.PNG"));
+  WriteStructureFile(dir / "course.QCT", {{0, W("Розділ 1. Механіка")},
+                                          {1, Doc("Сила тяжіння", dir / "first.docx")},
+                                          {1, Doc("Схема досліду", dir / "Схема.png")},
+                                          {0, Doc("Маса тіла", dir / "second.docx")}});
+  RecordValue title;
+  title.texts[University] = W("Ліцей №7 міста Ромни");
+  title.texts[Discipline] = W("Фізика 9 клас");
+  SaveRecordFile(fs::path(QUARBEL_PROGRAM_DIR) / "Data Base" / "Data Base.QCD", dir / "title.QCD",
+                 RecordKind::TitlePage, title);
+  RecordValue author;
+  author.texts[Surname] = W("Коваленко");
+  author.texts[FirstName] = W("Олена");
+  SaveRecordFile(fs::path(QUARBEL_PROGRAM_DIR) / "Data Base" / "Data Base.QCD", dir / "author.QCD",
+                 RecordKind::Author, author);
+  const Result run =
+      Run("--layout modern --encoding UTF8 --title '" + (dir / "title.QCD").string() +
+          "' --author '" + (dir / "author.QCD").string() + "' '" + (dir / "course.QCT").string() +
+          "' '" + (dir / "book").string() + "'");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(ReadFileBytes(dir / "book" / "page1.html")
+                .find("<a class=\"print-link\" href=\"print.html\">Друкувати посібник</a>"),
+            std::string::npos);
+  const std::string print = ReadFileBytes(dir / "book" / "print.html");
+  EXPECT_EQ(print.find("<script"), std::string::npos);
+  EXPECT_EQ(print.find("id=\"menu\""), std::string::npos);
+
+  const std::string pdf = (dir / "book.pdf").string();
+  const int printed = std::system(
+      ("chromium --headless --no-sandbox --disable-gpu --no-pdf-header-footer --user-data-dir='" +
+       (dir / "profile").string() + "' --print-to-pdf='" + pdf + "' 'file://" +
+       (dir / "book" / "print.html").string() + "' >/dev/null 2>&1")
+          .c_str());
+  ASSERT_EQ(printed, 0);
+  ASSERT_EQ(std::system(
+                ("pdftotext -layout '" + pdf + "' '" + (dir / "book.txt").string() + "'").c_str()),
+            0);
+  const std::string text = ReadFileBytes(dir / "book.txt");
+  // In this order, each once as a part's heading or text.
+  const std::vector<std::string> order = {
+      "Ліцей №7 міста Ромни",          "Фізика 9 клас",  "Зміст",     "Сила тяжіння",
+      "Перша лекція про силу тяжіння", "Схема досліду",  "Маса тіла", "Друга лекція про масу тіла",
+      "Інформація про автора",         "Коваленко Олена"};
+  size_t at = 0;
+  for (const std::string& part : order) {
+    const size_t found = text.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << " after byte " << at << " of:\n" << text;
+    at = found + part.size();
+  }
+  // The table of contents and each part start a new sheet: at least six pages.
+  size_t sheets = 1;
+  for (char c : text)
+    sheets += c == '\f' ? 1 : 0;
+  EXPECT_GE(sheets, 6u) << text;
+}
+
 } // namespace
 } // namespace quarbel

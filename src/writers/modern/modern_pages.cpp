@@ -68,6 +68,7 @@ std::string ModernShell(const ModernPage& page, const ModernLook& look) {
           T("<form role=\"search\" id=\"search-form\" onsubmit=\"return false\"><label "
             "class=\"visually-hidden\" for=\"search\">Пошук у посібнику</label><input "
             "type=\"search\" id=\"search\" placeholder=\"Пошук\" autocomplete=\"off\"></form>"),
+          T("<a class=\"print-link\" href=\"print.html\">Друкувати посібник</a>"),
           "</header>",
           "<div id=\"search-results\" hidden></div>",
           T("<nav id=\"menu\" aria-label=\"Зміст посібника\"></nav>"),

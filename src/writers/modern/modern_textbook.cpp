@@ -16,6 +16,7 @@
 #include "writers/html_text.h"
 #include "writers/modern/modern_menu.h"
 #include "writers/modern/modern_pages.h"
+#include "writers/modern/print_book.h"
 #include "writers/modern/search_script.h"
 
 namespace quarbel {
@@ -94,6 +95,13 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
   if (input.authorPage)
     menu.push_back({0, {"Інформація про автора", "author.html", {}}});
 
+  // The whole book to print, in menu order.
+  PrintBook print;
+  print.encoding = input.encoding;
+  print.courseTitle = look.courseTitle;
+  for (const ModernPage& modern : written)
+    print.parts.push_back({modern.name, modern.title, modern.head, modern.body});
+
   for (size_t i = 0; i < written.size(); ++i) {
     ModernPage& modern = written[i];
     if (i > 0)
@@ -115,6 +123,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
                      "",           ModernTitleBody(input.title, logo),
                      "",           written.empty() ? "" : written.front().name};
     folder.WriteText(index.name, ModernShell(index, look), input.encoding);
+    print.titleBody = index.body;
     search.insert(search.begin(), {index.name, "Титульна сторінка", PlainUtf8(index.body)});
   } else {
     // Without a title page the textbook opens on its first page.
@@ -146,8 +155,11 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
                       "",
                       ""};
     folder.WriteText(author.name, ModernShell(author, look), input.encoding);
+    print.authorBody = author.body;
     search.push_back({author.name, Utf8FromCp1251(author.title), PlainUtf8(author.body)});
   }
+
+  folder.WriteText("print.html", PrintBookPage(print), input.encoding);
 
   std::vector<MenuEntry> entries;
   AddNested(entries, menu);

@@ -383,6 +383,7 @@ TEST_F(ConvertCliTest, TheWholeTextbookPrintsInMenuOrder) {
   RecordValue title;
   title.texts[University] = W("Ліцей №7 міста Ромни");
   title.texts[Discipline] = W("Фізика 9 клас");
+  title.texts[Authors] = W("Коваленко О. М., вчитель вищої категорії");
   SaveRecordFile(fs::path(QUARBEL_PROGRAM_DIR) / "Data Base" / "Data Base.QCD", dir / "title.QCD",
                  RecordKind::TitlePage, title);
   RecordValue author;
@@ -398,6 +399,13 @@ TEST_F(ConvertCliTest, TheWholeTextbookPrintsInMenuOrder) {
   EXPECT_NE(ReadFileBytes(dir / "book" / "page1.html")
                 .find("<a class=\"print-link\" href=\"print.html\">Друкувати посібник</a>"),
             std::string::npos);
+  // A school's title page: the authors show, and no faculty or department is asked for.
+  const std::string index = ReadFileBytes(dir / "book" / "index.html");
+  EXPECT_NE(index.find("<div class=\"authors\">\r\n<p>Коваленко О. М., вчитель вищої "
+                       "категорії</p>\r\n</div>"),
+            std::string::npos)
+      << index;
+  EXPECT_EQ(index.find("Факультет"), std::string::npos);
   const std::string print = ReadFileBytes(dir / "book" / "print.html");
   EXPECT_EQ(print.find("<script"), std::string::npos);
   EXPECT_EQ(print.find("id=\"menu\""), std::string::npos);
@@ -414,10 +422,17 @@ TEST_F(ConvertCliTest, TheWholeTextbookPrintsInMenuOrder) {
             0);
   const std::string text = ReadFileBytes(dir / "book.txt");
   // In this order, each once as a part's heading or text.
-  const std::vector<std::string> order = {
-      "Ліцей №7 міста Ромни",          "Фізика 9 клас",  "Зміст",     "Сила тяжіння",
-      "Перша лекція про силу тяжіння", "Схема досліду",  "Маса тіла", "Друга лекція про масу тіла",
-      "Інформація про автора",         "Коваленко Олена"};
+  const std::vector<std::string> order = {"Ліцей №7 міста Ромни",
+                                          "Фізика 9 клас",
+                                          "Коваленко О. М., вчитель вищої категорії",
+                                          "Зміст",
+                                          "Сила тяжіння",
+                                          "Перша лекція про силу тяжіння",
+                                          "Схема досліду",
+                                          "Маса тіла",
+                                          "Друга лекція про масу тіла",
+                                          "Інформація про автора",
+                                          "Коваленко Олена"};
   size_t at = 0;
   for (const std::string& part : order) {
     const size_t found = text.find(part, at);

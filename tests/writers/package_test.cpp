@@ -384,6 +384,7 @@ TEST_F(PackageTest, AnEpubBookFollowsTheMenuInUtf8WithItsMetadataAndAttachments)
   input.titlePage = true;
   input.title.texts[Discipline] = W("Загальна фізика");
   input.title.texts[University] = W("Університет «Ґрона»");
+  input.title.texts[Authors] = W("Петренко П. П., доцент\r\n\r\nСидоренко С. С.");
   input.title.checked = true;
   input.title.picture = RecordPicture{std::string(BuiltInIconGif(BuiltInIcon::Home)), ".GIF"};
   input.authorPage = true;
@@ -402,6 +403,8 @@ TEST_F(PackageTest, AnEpubBookFollowsTheMenuInUtf8WithItsMetadataAndAttachments)
   ASSERT_NE(opf.doc, nullptr);
   EXPECT_EQ(opf.Select("//dc:title"), std::vector<std::string>{"Загальна фізика"});
   EXPECT_EQ(opf.Select("//dc:creator"), std::vector<std::string>{"Їжакевич Євген Іванович"});
+  EXPECT_EQ(opf.Select("//dc:contributor"),
+            (std::vector<std::string>{"Петренко П. П., доцент", "Сидоренко С. С."}));
   EXPECT_EQ(opf.Select("//dc:language"), std::vector<std::string>{"uk"});
   const std::vector<std::string> identifier = opf.Select("//dc:identifier");
   ASSERT_EQ(identifier.size(), 1u);

@@ -237,11 +237,17 @@ TEST_F(WrittenFiles, TitlePageWithAStyleFileATopicAndNoLogo) {
   EXPECT_NE(ReadFileBytes(dir / "index.html").find("<Title>Електронний посібник</Title>"),
             std::string::npos);
   const Lines page = SplitLines(ReadFileBytes(dir / "title.html")); // UTF-8 as written
-  ASSERT_EQ(page.size(), 25u);
+  // A school's title page: no faculty and no department, so no lines for them.
+  ASSERT_EQ(page.size(), 23u);
   EXPECT_EQ(page[2], "<meta http-equiv=Content-Type content=\"text/html; charset=utf-8\">");
   EXPECT_EQ(page[3], "<link type=\"text/css\" rel=\"StyleSheet\" href=\"my_style.css\"/>");
-  EXPECT_EQ(page[12], "<HR Color = \"#C8C8C8\">");
-  EXPECT_NE(page[20].find(">Тема: Лінзи</Span>"), std::string::npos);
+  EXPECT_EQ(page[6], "<Td Width = \"74%\"><H2 Align = \"Center\" Class = MsoNormal Style = "
+                     "'Text-Align:Center'><Font Face = \"Arial\"></Font></H2></Td>");
+  EXPECT_EQ(page[7], "<Td Width = \"10%\"></Td>");
+  EXPECT_EQ(page[10], "<HR Color = \"#C8C8C8\">");
+  EXPECT_NE(page[18].find(">Тема: Лінзи</Span>"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir / "title.html").find("Факультет"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(dir / "title.html").find("Кафедра"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "img" / "logo.jpg"));
 }
 

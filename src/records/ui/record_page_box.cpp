@@ -38,8 +38,9 @@ const RecordPageLayout& TitlePageLayout() {
       "TTPageBox",
       "Титульна сторінка",
       {{"ВНЗ :", "UEdit", University, true, false, 0, nullptr},
-       {"Факультет :", "FEdit", Faculty, true, false, 0, nullptr},
-       {"Кафедра :", "DEdit", Department, true, false, 0, nullptr},
+       // A school has neither: the lines are left out of the title page when empty.
+       {"Факультет :", "FEdit", Faculty, false, false, 0, nullptr},
+       {"Кафедра :", "DEdit", Department, false, false, 0, nullptr},
        {"Назва дисципліни :", "NEdit", Discipline, true, false, 0, nullptr},
        {"Тема :", "SEdit", Topic, false, false, 0, nullptr},
        {"Автори та їх регалії :", "AMemo", Authors, true, true, 0,

@@ -130,7 +130,7 @@ StylesWindow::StylesWindow(QWidget* parent, std::filesystem::path stylesFolder, 
   navigationCheck_->setToolTip(QStringLiteral("Відображати навігацію назад/вперед"));
   connect(navigationCheck_, &QCheckBox::clicked, this, &StylesWindow::NavigationClick);
   grid->addWidget(navigationCheck_, 1, 3);
-  grid->addWidget(label(QStringLiteral("Закриття/відкриття стуктури :")), 2, 0);
+  grid->addWidget(label(QStringLiteral("Закриття/відкриття структури :")), 2, 0);
   grid->addWidget(iconButtons_[MinusIcon], 2, 1);
   grid->addWidget(iconButtons_[PlusIcon], 2, 2);
   grid->setRowStretch(3, 1);

@@ -76,14 +76,21 @@ void WriteTitlePage(const TextbookFolder& folder, const RecordValue& title,
       "<H3 Class = MsoNormal Style = 'Text-Align:Center'><Font Face = \"Arial\">";
   const std::string indented =
       "Style = \"Text-Align:Center; Text-Indent:0PT; Margin-Right:0PT; Margin-Left:0;\"";
+  lines.insert(lines.end(),
+               {
+                   "<Td Width = \"74%\"><H2 Align = \"Center\" Class = MsoNormal Style = "
+                   "'Text-Align:Center'><Font Face = \"Arial\">" +
+                       t[University] + "</Font></H2>",
+               });
+  // A school has no faculty or department: an empty one's line is left out.
+  if (!t[Faculty].empty())
+    lines.push_back(centredH3 + T("Факультет ") + t[Faculty] + "</Font></H3>");
+  if (!t[Department].empty())
+    lines.push_back(centredH3 + T("Кафедра ") + t[Department] + "</Font></H3>");
+  lines.back() += "</Td>";
   lines.insert(
       lines.end(),
       {
-          "<Td Width = \"74%\"><H2 Align = \"Center\" Class = MsoNormal Style = "
-          "'Text-Align:Center'><Font Face = \"Arial\">" +
-              t[University] + "</Font></H2>",
-          centredH3 + T("Факультет ") + t[Faculty] + "</Font></H3>",
-          centredH3 + T("Кафедра ") + t[Department] + "</Font></H3></Td>",
           "<Td Width = \"10%\"></Td>",
           "</Tr>",
           "</Table>",

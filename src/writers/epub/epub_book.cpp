@@ -13,6 +13,7 @@
 #include "writers/modern/modern_pages.h"
 #include "writers/modern/modern_textbook.h"
 #include "writers/package/media_type.h"
+#include "writers/textbook_text.h"
 #include "xhtml/xhtml_body.h"
 
 #include <chrono>
@@ -327,6 +328,14 @@ std::string Book::PackageDocument() {
                     XmlEscaped(title_) + "</dc:title>\n";
   if (!creator.empty())
     out += "    <dc:creator>" + XmlEscaped(creator) + "</dc:creator>\n";
+  // The title page's authors, one to a line, are the book's contributors.
+  if (input_.titlePage) {
+    for (const std::string& line : SplitLines(input_.title.texts[Authors])) {
+      const std::string contributor = PlainTextOfHtml(Utf8FromCp1251(TypedTextAsHtml(line)));
+      if (!contributor.empty())
+        out += "    <dc:contributor>" + XmlEscaped(contributor) + "</dc:contributor>\n";
+    }
+  }
   out += "    <dc:language>uk</dc:language>\n"
          "    <meta property=\"dcterms:modified\">" +
          std::string(modified) + "</meta>\n";

@@ -127,6 +127,13 @@ std::string ModernTitleBody(const RecordValue& title, const std::string& picture
   lines.push_back("<h1>" + text(Discipline) + "</h1>");
   if (!title.texts[Topic].empty())
     lines.push_back(T("<p class=\"topic\">Тема: ") + text(Topic) + "</p>");
+  if (!title.texts[Authors].empty()) {
+    lines.push_back("<div class=\"authors\">");
+    for (const std::string& line : SplitLines(text(Authors)))
+      if (!line.empty())
+        lines.push_back("<p>" + line + "</p>");
+    lines.push_back("</div>");
+  }
   if (!title.texts[CityAndDate].empty())
     lines.push_back("<p class=\"place\">" + text(CityAndDate) + "</p>");
   lines.push_back("</div>");

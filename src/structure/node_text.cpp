@@ -11,28 +11,44 @@ std::string ComposeDocumentText(std::string_view title, std::string_view path) {
   return text;
 }
 
+namespace {
+
+constexpr std::string_view kOpen = " [ ";
+constexpr std::string_view kClose = " ]";
+
+// Where the " [ " before a document's path is: the last one, of a text that ends in " ]". A
+// title may hold brackets of its own ("Рис. [1] схема"); the path is what the last pair holds.
+size_t PathBracket(std::string_view text) {
+  if (!text.ends_with(kClose))
+    return std::string_view::npos;
+  const size_t at = text.rfind(kOpen);
+  if (at == std::string_view::npos || at + kOpen.size() > text.size() - kClose.size())
+    return std::string_view::npos;
+  return at;
+}
+
+} // namespace
+
 bool IsDocumentText(std::string_view text) {
-  return text.find('[') != std::string_view::npos;
+  return PathBracket(text) != std::string_view::npos;
 }
 
 std::string PathFromNodeText(std::string_view text) {
-  const size_t bracket = text.find('[');
-  if (bracket == std::string_view::npos)
+  const size_t at = PathBracket(text);
+  if (at == std::string_view::npos)
     return {};
-  // Drop the title, the blank, the "[" and the blank after it; then the closing " ]".
-  const size_t start = bracket + 2;
-  if (start >= text.size())
-    return {};
-  std::string_view rest = text.substr(start);
-  rest.remove_suffix(rest.size() < 2 ? rest.size() : 2);
-  return std::string(rest);
+  const size_t start = at + kOpen.size();
+  return std::string(text.substr(start, text.size() - kClose.size() - start));
 }
 
 std::string TitleFromNodeText(std::string_view text) {
-  const size_t bracket = text.find('[');
-  if (bracket == std::string_view::npos)
-    return std::string(text);
-  return std::string(text.substr(0, bracket < 1 ? 0 : bracket - 1));
+  const size_t at = PathBracket(text);
+  return std::string(at == std::string_view::npos ? text : text.substr(0, at));
+}
+
+size_t PathPartOfNodeText(std::string_view text) {
+  const size_t at = PathBracket(text);
+  return at == std::string_view::npos ? text.size() : at;
 }
 
 std::string TitleFromPath(std::string_view path) {

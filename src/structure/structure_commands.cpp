@@ -290,9 +290,8 @@ void StructureCommands::Rename(const std::string& name) {
   const std::optional<std::string> old = RenameTitle();
   if (!old)
     return;
-  const size_t bracket = selected->text.find('[');
-  selected->text =
-      bracket == std::string::npos ? name : name + " " + selected->text.substr(bracket);
+  const size_t path = PathPartOfNodeText(selected->text);
+  selected->text = name + selected->text.substr(path);
   if (name != *old)
     modified = true;
 }

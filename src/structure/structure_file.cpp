@@ -4,6 +4,9 @@
 #include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
+#include "text/paths.h"
+
+#include <algorithm>
 
 #include <functional>
 #include <optional>
@@ -24,13 +27,78 @@ std::string FormatStructure(const Outline& outline) {
   return bytes;
 }
 
+namespace {
+
+std::string T(const char* utf8) {
+  return Cp1251FromUtf8(utf8);
+}
+
+// The line (from 1) that the byte at `at` is on; lines end at CR, LF or CR LF.
+size_t LineOf(std::string_view bytes, size_t at) {
+  size_t line = 1;
+  for (size_t i = 0; i < at && i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n')))
+      ++line;
+  }
+  return line;
+}
+
+bool HasHighBytes(std::string_view bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return true;
+  return false;
+}
+
+// How many blanks make one level: 4 in a file indented with blanks alone, four to a level (as
+// an editor writes it), else 1, as every TAB or blank has always been one level.
+size_t BlanksPerLevel(std::string_view bytes) {
+  bool any = false;
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    const std::string_view line = bytes.substr(pos, end - pos);
+    const size_t indent = std::min(line.find_first_not_of(' '), line.size());
+    if (line.substr(0, line.find_first_not_of("\t ")).find('\t') != std::string_view::npos ||
+        indent % 4 != 0)
+      return 1;
+    any = any || indent > 0;
+    pos = end + 1;
+  }
+  return any ? 4 : 1;
+}
+
+} // namespace
+
 Outline ParseStructure(std::string_view bytes) {
+  // What is not a structure file of Windows-1251 or UTF-8 text is refused by line.
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+    throw Error(T("Рядок 1: файл структури записано в кодуванні UTF-16. Збережіть його в "
+                  "кодуванні UTF-8 або Windows-1251."));
   if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos)
-    bytes = bytes.substr(0, nul);
+    throw Error(T("Рядок ") + std::to_string(LineOf(bytes, nul)) +
+                T(": нульовий байт. Це не текстовий файл структури, або його пошкоджено."));
+  // UTF-8 (with its byte order mark, or valid throughout) is read as UTF-8: a letter
+  // Windows-1251 lacks is kept as a character reference, as titles keep it.
+  std::string converted;
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF");
+  if (marked)
+    bytes.remove_prefix(3);
+  if (marked || HasHighBytes(bytes)) {
+    if (std::optional<std::string> text = TryCp1251FromUtf8WithReferences(bytes)) {
+      converted = std::move(*text);
+      bytes = converted;
+    } else if (marked) {
+      throw Error(T("Рядок 1: файл структури позначено як UTF-8, але його текст не є UTF-8."));
+    }
+  }
+  const size_t blanksPerLevel = BlanksPerLevel(bytes);
 
   Outline outline;
   size_t pos = 0;
+  size_t lineNumber = 0;
   while (pos < bytes.size()) {
+    ++lineNumber;
     size_t end = bytes.find_first_of("\r\n", pos);
     if (end == std::string_view::npos)
       end = bytes.size();
@@ -41,15 +109,18 @@ Outline ParseStructure(std::string_view bytes) {
     }
 
     const size_t level = line.find_first_not_of("\t ");
-    const size_t indent = level == std::string_view::npos ? line.size() : level;
-    const std::string_view text = line.substr(indent);
+    const size_t blanks = level == std::string_view::npos ? line.size() : level;
+    const size_t indent = blanks / blanksPerLevel;
+    const std::string_view text = line.substr(blanks);
 
     int depth = 0;
     if (!outline.empty()) {
       const size_t previous = static_cast<size_t>(outline.back().depth);
       if (indent > previous + 1) {
-        throw Error("Invalid level (" + std::to_string(indent) + ") for item \"" +
-                    std::string(text) + "\"");
+        throw Error(T("Рядок ") + std::to_string(lineNumber) + T(": елемент \"") +
+                    std::string(text) + T("\" має рівень вкладеності ") + std::to_string(indent) +
+                    T(", а попередній — ") + std::to_string(previous) +
+                    T(". Рівень може бути глибшим за попередній лише на один."));
       }
       depth = static_cast<int>(indent);
     }
@@ -121,7 +192,15 @@ void WriteStructureFile(const std::filesystem::path& path, const Outline& outlin
 }
 
 Outline ReadStructureFile(const std::filesystem::path& path) {
-  return WithPathsFrom(ParseStructure(ReadFileBytes(path)), path.parent_path());
+  const std::string bytes = ReadFileBytes(path);
+  Outline outline;
+  try {
+    outline = ParseStructure(bytes);
+  } catch (const Error& error) {
+    throw Error(T("Не вдалося прочитати файл структури \"") + PathForMessage(path) + "\".\r\n" +
+                error.text());
+  }
+  return WithPathsFrom(outline, path.parent_path());
 }
 
 } // namespace quarbel

@@ -12,10 +12,13 @@ namespace quarbel {
 
 std::string FormatStructure(const Outline& outline);
 
-// Reads structure file bytes. Lines end at CR, LF or CR LF; a NUL byte ends the text; every
-// line, empty ones included, is a node; each leading TAB or blank is one level; the first
-// line is always at the top. A line more than one level deeper than the one before it stops
-// the reading with Error "Invalid level (L) for item "text"", and nothing is returned.
+// Reads structure file bytes: Windows-1251, or UTF-8 when they start with its byte order mark
+// or are valid UTF-8 throughout (a letter Windows-1251 lacks becomes "&#N;"). Lines end at CR,
+// LF or CR LF; every line, empty ones included, is a node; each leading TAB or blank is one
+// level, except in a file indented with blanks alone, four to a level, where four make one;
+// the first line is always at the top. A line more than one level deeper than the one before
+// it, a NUL byte and UTF-16 stop the reading with an Error that begins "Рядок N: ", and
+// nothing is returned.
 Outline ParseStructure(std::string_view bytes);
 
 // A course travels with its folder: in the file, a document under the structure file's folder

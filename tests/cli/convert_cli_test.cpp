@@ -156,7 +156,10 @@ TEST_F(ConvertCliTest, RefusalsAndUsageErrorsHaveTheirExitCodes) {
   WriteBytes(dir / "bad.QCT", "a\r\n\t\t\tb\r\n");
   const Result bad = Run((dir / "bad.QCT").string() + " " + (dir / "book2").string());
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("Invalid level (3) for item \"b\""), std::string::npos);
+  EXPECT_NE(bad.err.find("Не вдалося прочитати файл структури \"" + (dir / "bad.QCT").string() +
+                         "\".\r\nРядок 2: елемент \"b\" має рівень вкладеності 3"),
+            std::string::npos)
+      << bad.err;
 }
 
 // What epubcheck says of a book: its exit code 0 and this line mean no error and no warning.

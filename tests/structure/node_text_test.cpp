@@ -21,9 +21,16 @@ TEST(NodeText, ComposeAndTakeApart) {
       {"a [ D:\\x [1]\\b.doc ]", true, "a", "D:\\x [1]\\b.doc"},
       {"Розділ 1", false, "Розділ 1", ""},
       {"", false, "", ""},
-      {"[", true, "", ""},
-      {"x[abc]", true, "", "b"},
       {" [ /a ]", true, "", "/a"},
+      // Brackets of a title's own: the path is in the last " [ " … " ]" pair, and a text
+      // that does not end in one is a heading, brackets and all.
+      {"Рис. [1] схема [ /path ]", true, "Рис. [1] схема", "/path"},
+      {"A [ b ] [ /p.doc ]", true, "A [ b ]", "/p.doc"},
+      {"Розділ [чернетка]", false, "Розділ [чернетка]", ""},
+      {"Розділ [ чернетка ] і далі", false, "Розділ [ чернетка ] і далі", ""},
+      {"[", false, "[", ""},
+      {"x[abc]", false, "x[abc]", ""},
+      {"x [ ]", false, "x [ ]", ""},
   };
   for (const Case& c : cases) {
     const std::string text = W(c.text);

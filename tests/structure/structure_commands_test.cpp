@@ -120,7 +120,10 @@ TEST_F(StructureCommandsTest, OpeningAsksToSaveThenReadsTheFile) {
   prompts.said.clear();
   prompts.answers = {Answer::No};
   prompts.files = {dir / "bad.QCT"};
-  EXPECT_EQ(ErrorOf([&] { commands.OpenStructure(); }), "Invalid level (3) for item \"b\"");
+  EXPECT_EQ(ErrorOf([&] { commands.OpenStructure(); }),
+            "Не вдалося прочитати файл структури \"" + (dir / "bad.QCT").string() + "\".\r\n" +
+                "Рядок 2: елемент \"b\" має рівень вкладеності 3, а попередній — 0. Рівень може "
+                "бути глибшим за попередній лише на один.");
   EXPECT_EQ(Show(tree), "X|..Y|");
   EXPECT_TRUE(commands.modified);
   EXPECT_EQ(commands.structureFileName, dir / "new.QCT");

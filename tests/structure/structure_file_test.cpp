@@ -74,22 +74,67 @@ TEST(StructureFile, ReadsLinesLevelsAndEnds) {
       {"first line indented is top level", "\t\t\ta\r\n\tb\r\nc", "a|..b|c|"},
       {"up several levels", "a\n\tb\n\t\tc\n\t\t\td\n\te\nf", "a|..b|....c|......d|..e|f|"},
       {"empty line after nested is top level", "a\n\tb\n\nc", "a|..b||c|"},
-      {"NUL ends the reading", std::string("a\r\n\tb\0\r\n\t\t\t\tbad", 15), "a|..b|"},
-      {"NUL first", std::string("\0a", 2), ""},
       {"document text", "x [ /a/b.doc ]", "x [ /a/b.doc ]|"},
+      {"four blanks are one level", "a\n    b\n        c\n    d\ne", "a|..b|....c|..d|e|"},
+      {"blanks not by fours are a level each", "a\n b\n  c\n   d", "a|..b|....c|......d|"},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBF"
+       "\xD0\x9B\xD0\xB5\xD0\xBA\r\n\t\xCE\x94t",
+       "Лек|..&#916;t|"},
+      {"UTF-8 without a mark", "\xD0\x9B\xD0\xB5\xD0\xBA", "Лек|"},
+      {"Windows-1251 stays", "\xCB\xE5\xEA\xF6\xB3\xFF", "Лекція|"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Show(ParseStructure(c.bytes)), c.outline) << c.name;
 }
 
-TEST(StructureFile, AJumpOfMoreThanOneLevelStopsWithTheLevelError) {
-  EXPECT_EQ(LevelError("a\r\n\t\tb\r\nc"), "Invalid level (2) for item \"b\"");
-  EXPECT_EQ(LevelError("a\n\tb\n\t\t\t  " + W("Лекція") + "\nc"),
-            "Invalid level (5) for item \"Лекція\"");
-  EXPECT_EQ(LevelError("\t\ta\n\t\tb"), "Invalid level (2) for item \"b\"");
-  // A text that begins with blanks is read back deeper, and may then jump.
-  EXPECT_EQ(LevelError(FormatStructure({{0, "a"}, {1, "  b"}})),
-            "Invalid level (3) for item \"b\"");
+TEST(StructureFile, WhatCannotBeReadIsRefusedByLineInUkrainian) {
+  struct Case {
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"a\r\n\t\tb\r\nc", "Рядок 2: елемент \"b\" має рівень вкладеності 2, а попередній — 0. "
+                          "Рівень може бути глибшим за попередній лише на один."},
+      {"a\n\tb\n\t\t\t  " + W("Лекція") + "\nc",
+       "Рядок 3: елемент \"Лекція\" має рівень вкладеності 5, а попередній — 1. Рівень може бути "
+       "глибшим за попередній лише на один."},
+      {"\t\ta\n\t\tb", "Рядок 2: елемент \"b\" має рівень вкладеності 2, а попередній — 0. Рівень "
+                       "може бути глибшим за попередній лише на один."},
+      // A text that begins with blanks is read back deeper, and may then jump.
+      {FormatStructure({{0, "a"}, {1, "  b"}}),
+       "Рядок 2: елемент \"b\" має рівень вкладеності 3, а попередній — 0. Рівень може бути "
+       "глибшим за попередній лише на один."},
+      {"a\n\n    b\n            c", "Рядок 4: елемент \"c\" має рівень вкладеності 3, а попередній "
+                                    "— 1. Рівень може бути глибшим за попередній лише на один."},
+      {std::string("a\r\n\tb\0\r\n\t\tc", 12),
+       "Рядок 2: нульовий байт. Це не текстовий файл структури, або його пошкоджено."},
+      {std::string("\0a", 2),
+       "Рядок 1: нульовий байт. Це не текстовий файл структури, або його пошкоджено."},
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0",
+                   8),
+       "Рядок 1: файл структури записано в кодуванні UTF-16. Збережіть його в кодуванні UTF-8 "
+       "або Windows-1251."},
+      {"\xEF\xBB\xBF"
+       "a\xE0",
+       "Рядок 1: файл структури позначено як UTF-8, але його текст не є UTF-8."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(LevelError(c.bytes), c.error) << c.bytes;
+}
+
+TEST(StructureFile, AFileThatCannotBeReadIsNamed) {
+  TempDir dir;
+  testing::WriteBytes(dir / "Курс.QCT", "a\r\n\t\t\tb\r\n");
+  try {
+    ReadStructureFile(dir / "Курс.QCT");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(U(e.text()), "Не вдалося прочитати файл структури \"" + (dir / "Курс.QCT").string() +
+                               "\".\r\n" +
+                               "Рядок 2: елемент \"b\" має рівень вкладеності 3, а попередній — 0. "
+                               "Рівень може бути глибшим за попередній лише на один.");
+  }
 }
 
 TEST(StructureFile, WrittenAndReadBackIsIdentical) {
@@ -167,7 +212,7 @@ TEST(StructureFile, AnyBytesGiveAWellFormedOutlineThatRoundTripsOrTheLevelError)
       ASSERT_TRUE(IsWellFormed(outline));
       ASSERT_EQ(ParseStructure(FormatStructure(outline)), outline);
     } catch (const Error& e) {
-      ASSERT_EQ(std::string(e.what()).rfind("Invalid level (", 0), 0u);
+      ASSERT_EQ(U(e.text()).rfind("Рядок ", 0), 0u) << U(e.text());
     }
   }
 }

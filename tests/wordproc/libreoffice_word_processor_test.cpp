@@ -686,8 +686,13 @@ protected:
 
 TEST_F(ParallelConversionTest, HelpersSideBySideWriteTheSameTextbook) {
   WriteBytes(out / "corrupt.docx", MakeDocx({}).substr(0, 700) + std::string(300, '\0'));
-  for (bool failing : {false, true}) {
-    Course(failing ? std::vector<std::string>{"corrupt.docx"} : std::vector<std::string>{});
+  // A damaged document: a page saying so, or, strict, a failure; the same for any helpers.
+  enum class Damaged { None, PageOfItsOwn, Strict };
+  for (const Damaged damaged : {Damaged::None, Damaged::PageOfItsOwn, Damaged::Strict}) {
+    const bool failing = damaged == Damaged::Strict;
+    input.strict = failing;
+    Course(damaged == Damaged::None ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"corrupt.docx"});
     const std::string error = Convert(out / "jobs1", 1);
     EXPECT_EQ(error.empty(), !failing) << error;
     const auto expected = FolderContents(out / "jobs1");

@@ -171,7 +171,7 @@ public:
       CleanUpWordPage(lines, page, input_.encoding, !styleSafeName_.empty());
     } else {
       folder_.CreateFolder("other");
-      lines = WrapperPage(kind, path, page);
+      lines = WrapperPage(kind, path, entry.copyName, page);
     }
     FinishPage(lines, styleSafeName_, input_.pageColour);
     folder_.WriteText(pageName, JoinLines(lines), input_.encoding);
@@ -234,8 +234,7 @@ private:
     folder_.WriteBytes(kQuestionScript, EmbeddedFile(kQuestionScript));
   }
 
-  Lines WrapperPage(PageKind kind, const std::string& path, int page) {
-    const std::string safe = MakeSafeFileName(path);
+  Lines WrapperPage(PageKind kind, const std::string& path, const std::string& safe, int page) {
     if (kind == PageKind::Unlisted)
       return UnlistedPage(page, path);
     // The modern look plays videos itself.

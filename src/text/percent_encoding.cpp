@@ -47,4 +47,18 @@ std::string PercentEncoded(std::string_view bytes, std::string_view keep) {
   return out;
 }
 
+std::string LinkPathEscaped(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    switch (c) {
+    case '%': out += "%25"; break;
+    case '#': out += "%23"; break;
+    case '?': out += "%3F"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
 } // namespace quarbel

@@ -5,8 +5,11 @@
 #include "pictures/builtin_icons.h"
 #include "support/test_support.h"
 #include "text/file_bytes.h"
+#include "text/percent_encoding.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace quarbel {
 namespace {
@@ -171,6 +174,43 @@ TEST_F(GenerateTest, NamesWithLettersTheTransliterationKeepsAreLinkedToTheirCopi
     const std::string link = text.substr(at + 1, text.find('"', at + 1) - at - 1);
     // The page's link, read as a browser reads it, leads to the copy.
     EXPECT_TRUE(fs::is_regular_file(out.path() / "book" / link)) << link;
+  }
+}
+
+// Documents whose safe names meet each get a copy of their own, in both looks; names with
+// "#", "?" or "%XX" are linked so that a browser finds them; a long name is cut to 255 bytes.
+TEST_F(GenerateTest, EveryDocumentHasItsOwnCopyAndALinkThatFindsIt) {
+  std::string longName;
+  for (int i = 0; i < 119; ++i)
+    longName += "щ";
+  longName += ".png"; // 242 bytes, and twice that transliterated
+  const std::vector<std::string> names = {
+      "A.png",      "a.png",   "Урок 1.png", "урок_1.png",     "кінь.png", "кін_.png",  "Їжак.png",
+      "yizhak.png", "x.y.png", "x_y.png",    "решітка #1.png", "що?.png",  "x%20y.png", longName};
+  for (const std::string& name : names)
+    WriteBytes(sources / name, "picture " + name);
+  for (const TextbookLayout layout : {TextbookLayout::Classic, TextbookLayout::Modern}) {
+    SCOPED_TRACE(layout == TextbookLayout::Classic ? "classic" : "modern");
+    fs::remove_all(out.path() / "book");
+    input.layout = layout;
+    input.outline.clear();
+    for (const std::string& name : names)
+      input.outline.push_back({0, W("d [ " + (sources.path() / name).string() + " ]")});
+    ASSERT_EQ(Run(), GenerationResult::Done);
+    std::set<std::string> copies;
+    for (size_t i = 0; i < names.size(); ++i) {
+      const std::string page = File("page" + std::to_string(i + 1) + ".html");
+      const size_t at = page.find("=\"other/");
+      ASSERT_NE(at, std::string::npos) << names[i];
+      const std::string link = page.substr(at + 2, page.find('"', at + 2) - at - 2);
+      // As a browser reads the link: escapes decoded, the file's own bytes found.
+      const fs::path copy = out.path() / "book" / PercentDecoded(link);
+      EXPECT_EQ(ReadFileBytes(copy), "picture " + names[i]) << names[i] << " -> " << link;
+      EXPECT_LE(copy.filename().string().size(), 255u) << names[i];
+      copies.insert(copy.filename().string());
+    }
+    EXPECT_EQ(copies.size(), names.size());
+    EXPECT_EQ(copies.count("a.png") + copies.count("a_2.png"), 2u);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "text/cp1251.h"
 #include "text/paths.h"
+#include "text/percent_encoding.h"
 #include "text/text_case.h"
 #include "writers/html_text.h"
 
@@ -43,12 +44,13 @@ std::string TypeIconTarget(PageKind kind) {
 }
 
 Lines IconPage(int pageNumber, const std::string& safeName, PageKind kind) {
-  return Framed(pageNumber, {"<A Href=\"other/" + QuotedAttributeText(safeName) +
+  return Framed(pageNumber, {"<A Href=\"other/" + QuotedAttributeText(LinkPathEscaped(safeName)) +
                              "\"><IMG SRC=\"img/" + TypeIconTarget(kind) + "\"></A>"});
 }
 
 Lines ImagePage(int pageNumber, const std::string& safeName) {
-  return Framed(pageNumber, {"<IMG SRC=\"other/" + QuotedAttributeText(safeName) + "\">"});
+  return Framed(pageNumber,
+                {"<IMG SRC=\"other/" + QuotedAttributeText(LinkPathEscaped(safeName)) + "\">"});
 }
 
 Lines VideoPage(int pageNumber, const std::string& safeName) {
@@ -63,7 +65,7 @@ Lines VideoPage(int pageNumber, const std::string& safeName) {
        "S1.addParam(\"allowfullscreen\", \"true\");",
        "S1.addParam(\"allowscriptaccess\", \"always\");", "S1.addVariable(\"wmode\", \"opaque\");",
        "S1.addVariable(\"autostart\", \"false\");",
-       "S1.addVariable(\"file\", \"other/" + ScriptStringText(safeName) + "\");",
+       "S1.addVariable(\"file\", \"other/" + ScriptStringText(LinkPathEscaped(safeName)) + "\");",
        "S1.addVariable(\"stretching\", \"fill\");", "S1.addVariable(\"volume\", \"50\");",
        "S1.write(\"Player1\");", "</script>"},
       true);

@@ -2,6 +2,7 @@
 
 #include "text/cp1251.h"
 #include "text/paths.h"
+#include "text/percent_encoding.h"
 #include "text/text_case.h"
 #include "writers/html_text.h"
 #include "writers/textbook_text.h"
@@ -94,7 +95,7 @@ std::string ModernShell(const ModernPage& page, const ModernLook& look) {
 std::string ModernDocumentBody(PageKind kind, const std::string& documentPath,
                                const std::string& safeName) {
   const std::string name = HtmlEscaped(FileNameOf(documentPath));
-  const std::string file = "other/" + QuotedAttributeText(safeName);
+  const std::string file = "other/" + QuotedAttributeText(LinkPathEscaped(safeName));
   switch (kind) {
   case PageKind::Image:
     return "<figure class=\"picture\"><img src=\"" + file + "\" alt=\"" + name + "\"><figcaption>" +

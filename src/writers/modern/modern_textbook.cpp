@@ -86,7 +86,7 @@ void WriteModernTextbook(const GenerationInput& input, const std::vector<BookEnt
       modern.head = std::move(parts.style);
       modern.body = WithMathMl(parts.body);
     } else {
-      modern.body = ModernDocumentBody(kind, path, MakeSafeFileName(path));
+      modern.body = ModernDocumentBody(kind, path, node.copyName);
     }
     menu.push_back({level, std::move(entry)});
     search.push_back({modern.name, titleUtf8, PlainUtf8(modern.body)});

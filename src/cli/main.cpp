@@ -310,6 +310,10 @@ int Run(int argc, char** argv) {
     throw UsageError{"з --folder потрібен один аргумент: папка посібника"};
   if (!folder && positional.size() != 2)
     throw UsageError{"потрібні два аргументи: файл структури і папка посібника"};
+  for (const std::string& argument : positional)
+    if (argument.empty())
+      throw UsageError{folder ? "порожня назва папки посібника"
+                              : "порожній аргумент: потрібні файл структури і папка посібника"};
   if (structureOut && !folder)
     throw UsageError{"--write-structure: лише разом із --folder"};
   if (!input.styleFile.empty() && !fs::is_regular_file(FsPath(input.styleFile)))

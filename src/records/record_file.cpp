@@ -8,6 +8,7 @@
 #include "text/paths.h"
 #include "text/text_case.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace quarbel {
@@ -77,7 +78,44 @@ void SaveRecordFile(const std::filesystem::path& templatePath, const std::filesy
   std::filesystem::remove(temporary, error);
 }
 
+namespace {
+
+// What the table says of a file it cannot read is for the program's developers; the teacher
+// hears in Ukrainian which file and why. A file too large is said so already.
+[[noreturn]] void FailRecordFile(const std::filesystem::path& path, RecordKind kind,
+                                 const std::string& tableText) {
+  const std::string large = Cp1251FromUtf8("\" завеликий (");
+  if (const size_t at = tableText.find(": ");
+      at != std::string::npos && tableText.find(large) != std::string::npos)
+    throw Error(tableText.substr(at + 2));
+  throw Error(Cp1251FromUtf8("Файл запису \"") + PathForMessage(path) +
+              Cp1251FromUtf8(kind == RecordKind::TitlePage
+                                 ? "\" пошкоджений або не є записом титульної сторінки."
+                                 : "\" пошкоджений або не є записом інформації про автора."));
+}
+
+// The record as the table reads it; the table's own errors.
+RecordValue ReadRecordFile(const std::filesystem::path& path, RecordKind kind);
+
+} // namespace
+
 RecordValue OpenRecordFile(const std::filesystem::path& path, RecordKind kind) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error))
+    throw Error(Cp1251FromUtf8("Не вдалося знайти файл запису \"") + PathForMessage(path) + "\".");
+  if (!std::ifstream(path, std::ios::binary))
+    throw Error(Cp1251FromUtf8("Не вдалося прочитати файл запису \"") + PathForMessage(path) +
+                Cp1251FromUtf8("\": немає доступу."));
+  try {
+    return ReadRecordFile(path, kind);
+  } catch (const Error& failure) {
+    FailRecordFile(path, kind, failure.text());
+  }
+}
+
+namespace {
+
+RecordValue ReadRecordFile(const std::filesystem::path& path, RecordKind kind) {
   RecordTable table(kRecordTableName, RecordFileFields());
   table.SetTableName(PathText(path));
   table.Open();
@@ -95,5 +133,7 @@ RecordValue OpenRecordFile(const std::filesystem::path& path, RecordKind kind) {
   table.Close();
   return value;
 }
+
+} // namespace
 
 } // namespace quarbel

@@ -48,7 +48,12 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 std::string PathForMessage(const std::filesystem::path& path) {
-  return Cp1251FromUtf8Lossy(path.native());
+  std::string text = Cp1251FromUtf8Lossy(path.native());
+  // A path longer than any message should hold keeps its start and its file name's end.
+  constexpr size_t kLongest = 400, kKept = 180;
+  if (text.size() > kLongest)
+    text = text.substr(0, kKept) + "..." + text.substr(text.size() - kKept);
+  return text;
 }
 
 std::filesystem::path ExecutableFolder() {

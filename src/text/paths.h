@@ -28,7 +28,8 @@ std::optional<std::string> TryPathText(const std::filesystem::path& path);
 // As TryPathText, but a path that does not fit is refused with an Error that names it.
 std::string PathText(const std::filesystem::path& path);
 
-// A path for a message: characters that do not fit Windows-1251 shown as "?".
+// A path for a message: characters that do not fit Windows-1251 shown as "?", and a path of
+// more than 400 characters cut in the middle to its first and last 180, "..." between.
 std::string PathForMessage(const std::filesystem::path& path);
 
 // The program folder: the folder of the running executable.

@@ -2,9 +2,11 @@
 
 #include "text/cp1251.h"
 #include "text/error.h"
+#include "text/file_bytes.h"
 #include "text/paths.h"
 #include "text/text_case.h"
 
+#include <cerrno>
 #include <fstream>
 
 #include <zip.h>
@@ -118,6 +120,9 @@ WordDocumentShape CheckWordDocumentFile(const std::filesystem::path& path) {
     throw DocumentError(Cp1251FromUtf8("Не вдалося знайти документ \"") + PathForMessage(path) +
                         "\"");
   std::ifstream in(path, std::ios::binary);
+  if (!in.is_open())
+    throw DocumentError(Cp1251FromUtf8("Не вдалося прочитати документ \"") + PathForMessage(path) +
+                        "\": " + SystemErrorText(errno));
   std::string head(512, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));

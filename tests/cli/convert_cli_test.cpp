@@ -137,13 +137,17 @@ TEST_F(ConvertCliTest, RefusalsAndUsageErrorsHaveTheirExitCodes) {
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "book"));
 
-  // With --yes the conversion goes on; the missing copy fails quietly as in the program.
+  // With --yes the conversion goes on without the missing document, as in the program.
   const Result yes = Run("--yes " + (dir / "course.QCT").string() + " " + (dir / "book").string());
   EXPECT_EQ(yes.code, 0) << yes.err;
 
   EXPECT_EQ(Run("--encoding 866 a b").code, 2);
   EXPECT_EQ(Run("--icon sun=x.png a b").code, 2);
   EXPECT_EQ(Run("only-one").code, 2);
+  // An empty argument is a mistake in the options, said in Ukrainian.
+  const Result empty = Run("'" + (dir / "course.QCT").string() + "' ''");
+  EXPECT_EQ(empty.code, 2);
+  EXPECT_NE(empty.err.find("порожній аргумент"), std::string::npos) << empty.err;
   EXPECT_EQ(Run("--memory-limit 12 a b").code, 2);
   EXPECT_EQ(Run("--time-limit x a b").code, 2);
   EXPECT_EQ(Run("--jobs 0 a b").code, 2);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 
 namespace quarbel {
@@ -175,20 +177,35 @@ TEST_F(RecordFileTest, AMissingTemplateIsReportedAndNothingIsWritten) {
   EXPECT_EQ(ReadFileBytes(existing), "old contents");
 }
 
-TEST_F(RecordFileTest, DamagedAndForeignFilesAreReportedThroughTheTable) {
+TEST_F(RecordFileTest, DamagedForeignAndMissingFilesAreNamedInUkrainian) {
   const auto damaged = dir / "damaged.QCD";
   WriteBytes(damaged, Le32(20) + "S" + Le32(1) + Le32(10) + Le32(999999));
   EXPECT_EQ(ErrorOf([&] { OpenRecordFile(damaged, RecordKind::TitlePage); }),
-            "RecordTable1: Error opening table: Buffer structure corruption!");
+            "Файл запису \"" + damaged.string() +
+                "\" пошкоджений або не є записом титульної сторінки.");
 
   const auto foreign = dir / "foreign.QCD";
   WriteBytes(foreign, Image(0, 2, Definitions({"XXX.First s1000", "XXX.Second s1000"})));
   EXPECT_EQ(ErrorOf([&] { OpenRecordFile(foreign, RecordKind::Author); }),
-            "RecordTable1: Field 'Third' not found");
+            "Файл запису \"" + foreign.string() +
+                "\" пошкоджений або не є записом інформації про автора.");
+  // A record count no file could hold.
+  const auto huge = dir / "huge.QCD";
+  WriteBytes(huge, Image(2000000000, 2, Definitions({"XXX.First s1000", "XXX.Second s1000"})));
+  EXPECT_EQ(ErrorOf([&] { OpenRecordFile(huge, RecordKind::Author); }),
+            "Файл запису \"" + huge.string() +
+                "\" пошкоджений або не є записом інформації про автора.");
 
   const auto missing = dir / "missing.QCD";
   EXPECT_EQ(ErrorOf([&] { OpenRecordFile(missing, RecordKind::Author); }),
-            "RecordTable1: Error opening file " + missing.string());
+            "Не вдалося знайти файл запису \"" + missing.string() + "\".");
+  if (::geteuid() != 0) { // root reads whatever the mode says
+    const auto locked = dir / "locked.QCD";
+    WriteBytes(locked, "x");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    EXPECT_EQ(ErrorOf([&] { OpenRecordFile(locked, RecordKind::Author); }),
+              "Не вдалося прочитати файл запису \"" + locked.string() + "\": немає доступу.");
+  }
 }
 
 } // namespace

@@ -43,6 +43,16 @@ TEST(Paths, LettersOutsideTheCodePageAreKeptAsReferencesAndFoundOnDisk) {
   }
 }
 
+TEST(Paths, AMessageShowsALongPathCutInTheMiddle) {
+  const std::string folder(50 * 1024 * 1024, 'a');
+  const std::string shown = PathForMessage("/" + folder + "/lecture.docx");
+  EXPECT_EQ(shown, "/" + std::string(179, 'a') + "..." + std::string(167, 'a') + "/lecture.docx");
+  // Up to 400 characters a path is shown whole; one more and it is cut.
+  const std::string whole = "/" + std::string(397, 'b') + ".x";
+  EXPECT_EQ(PathForMessage(whole), whole);
+  EXPECT_EQ(PathForMessage(whole + "y").size(), 363u);
+}
+
 TEST(Paths, BytesThatAreNotUtf8AreRefusedByName) {
   const std::filesystem::path path("/tmp/\xff\xfe.doc");
   EXPECT_FALSE(TryPathText(path).has_value());

@@ -27,6 +27,7 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   quarbel::MainWindow box(folders);
   // The settings of the last run.
   quarbel::ProgramSettings settings = quarbel::RestoreSettings(folders.settings);
+  // Settings that are there but cannot be read are said once and never written over.
+  const std::optional<std::string> settingsProblem = quarbel::SettingsReadProblem(folders.settings);
   // The conversion's set-up follows the settings as they are when a helper starts.
   const auto setup = [&folders, &settings] {
     quarbel::ConversionSetup setup;
@@ -72,7 +75,8 @@ int main(int argc, char** argv) {
   box.ApplySettings(settings);
   box.SetStoreSettings([&] {
     settings = box.CollectSettings(settings);
-    quarbel::StoreSettings(folders.settings, settings);
+    if (!settingsProblem)
+      quarbel::StoreSettings(folders.settings, settings);
   });
   // The end of a desktop session (or `kill`) closes the window as its close button does: the
   // settings are kept, and an unsaved course is asked about.
@@ -83,8 +87,10 @@ int main(int argc, char** argv) {
       quarbel::ProgramBanner(QSize(500, 250), 28,
                              {QStringLiteral("Електронний посібник з ваших документів"),
                               QStringLiteral("версія 2.0.0")}),
-      [&box, &argv, argc] {
+      [&box, &argv, argc, &settingsProblem] {
         box.show();
+        if (settingsProblem)
+          box.Warn(*settingsProblem);
         // A course a crash or a kill left unsaved, before anything else.
         box.OfferRecovery();
         // A structure file named on the command line (a double click on a course).

@@ -24,15 +24,19 @@
 #include "structure/ui/structure_view.h"
 #include "text/cp1251.h"
 #include "text/error.h"
+#include "text/error_text.h"
 #include "text/paths.h"
 #include "widgets/name_input_window.h"
 #include "widgets/qt_text.h"
 #include "widgets/search_window.h"
+#include "widgets/terminate_signal.h"
 #include "widgets/text_edit_menu.h"
 #include "widgets/tool_groups.h"
 #include "wordproc/libreoffice_word_processor.h"
 #include "wordproc/page_cache.h"
 #include "wordproc/word_running.h"
+
+#include <iostream>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -785,8 +789,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (storeSettings_)
-    RunCommand(*prompts_, storeSettings_);
+  if (storeSettings_) {
+    if (property(kTerminatingProperty).toBool()) {
+      // The session is ending: a failure is told on the standard error stream, where the
+      // session keeps it, and the program ends all the same.
+      try {
+        storeSettings_();
+      } catch (const std::exception& failure) {
+        std::cerr << Utf8FromCp1251(ErrorTextOf(failure)) << std::endl;
+      }
+    } else {
+      RunCommand(*prompts_, storeSettings_);
+    }
+  }
   reserve_->Release();
   // Saved or given up: nothing to bring back.
   if (!recoveryFile_.empty()) {

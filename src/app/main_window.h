@@ -75,6 +75,8 @@ public:
   // the offer at start to bring back a course a crash or a kill left unsaved.
   void SetRecoveryFile(std::filesystem::path file) { recoveryFile_ = std::move(file); }
   void OfferRecovery();
+  // A warning of the start (settings that could not be read), through the usual door.
+  void Warn(const std::string& text) { prompts_->Warning(text); }
   // The score that passes a SCORM package of a textbook with questions.
   void SetMasteryScore(int score) { masteryScore_ = score; }
   void SetPageCache(std::unique_ptr<PageCache> cache);

@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
 #include "text/paths.h"
@@ -170,7 +171,8 @@ void IniFile::Save(const std::filesystem::path& path) const {
   try {
     ReplaceFileBytes(path, Text());
   } catch (const Error&) {
-    throw Error("Unable to write to " + PathForMessage(path));
+    throw Error(Cp1251FromUtf8("Не вдалося записати файл налаштувань \"") + PathForMessage(path) +
+                Cp1251FromUtf8("\". Налаштування цього сеансу не збережено."));
   }
 }
 

@@ -31,7 +31,7 @@ public:
   void WriteBool(const std::string& section, const std::string& key, bool value);
 
   std::string Text() const;
-  // Writes the whole file through a temporary file; throws Error "Unable to write to PATH".
+  // Writes the whole file through a temporary file; throws an Error that names the file.
   void Save(const std::filesystem::path& path) const;
 
 private:

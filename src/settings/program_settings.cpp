@@ -4,10 +4,14 @@
 #include "settings/ini_file.h"
 #include "settings/look_settings.h"
 #include "settings/recent_files.h"
+#include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
+#include "text/paths.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 
 namespace quarbel {
 namespace {
@@ -131,6 +135,26 @@ ProgramSettings RestoreSettings(const fs::path& programFolder) {
   std::error_code error;
   fs::create_directories(programFolder / "IMG", error);
   return SettingsFromIni(IniFile::Load(programFolder / kSettingsFileName), programFolder / "IMG");
+}
+
+std::optional<std::string> SettingsReadProblem(const fs::path& programFolder) {
+  const fs::path file = programFolder / kSettingsFileName;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  if (!fs::exists(status))
+    return std::nullopt;
+  std::string reason;
+  if (!fs::is_regular_file(status)) {
+    reason = SystemErrorText(EISDIR);
+  } else if (std::ifstream in(file, std::ios::binary); !in.is_open()) {
+    reason = SystemErrorText(errno);
+  } else {
+    return std::nullopt;
+  }
+  return Cp1251FromUtf8("Не вдалося прочитати файл налаштувань \"") + PathForMessage(file) +
+         "\": " + reason +
+         Cp1251FromUtf8(".\r\nПрограма працює з типовими налаштуваннями й не змінюватиме цей "
+                        "файл.");
 }
 
 void PutSettings(IniFile& ini, const ProgramSettings& settings) {

@@ -66,6 +66,11 @@ inline constexpr const char* kSettingsFileName = "Quarbel Vorizareda.Ini";
 // or cannot be read is left out; the rest is restored all the same.
 ProgramSettings RestoreSettings(const std::filesystem::path& programFolder);
 
+// Why the settings file is there but cannot be read (another user's, a folder in its place),
+// for the teacher; nothing when it can be read or is not there yet. Such a file must never be
+// written over: the texts it holds would be lost.
+std::optional<std::string> SettingsReadProblem(const std::filesystem::path& programFolder);
+
 // The settings a settings file gives, with the defaults of a first start for what it lacks;
 // the stored pictures come from the folder `img`.
 ProgramSettings SettingsFromIni(const IniFile& ini, const std::filesystem::path& img);
@@ -76,8 +81,8 @@ void PutSettings(IniFile& ini, const ProgramSettings& settings);
 
 // Writes the settings file, then the pictures; data whose "save" box is off is cleared in
 // the file and its picture files (every IMG file whose name holds "Logo" or "Photo") are
-// deleted. A settings file that cannot be written throws Error "Unable to write to PATH"
-// before any picture is touched.
+// deleted. A settings file that cannot be written throws an Error that names it before any
+// picture is touched.
 void StoreSettings(const std::filesystem::path& programFolder, const ProgramSettings& settings);
 
 } // namespace quarbel

@@ -29,6 +29,8 @@ void CloseOnTerminate(QWidget& window) {
     char bytes[16];
     while (::read(terminatePipe[0], bytes, sizeof bytes) > 0) {
     }
+    // The close knows it ends a session: nothing it does may wait for a click.
+    window.setProperty(kTerminatingProperty, true);
     if (window.close())
       QCoreApplication::quit(); // also before the window was first shown
   });

@@ -9,4 +9,7 @@ namespace quarbel {
 // leaves the program running.
 void CloseOnTerminate(QWidget& window);
 
+// Set on the window (true) while SIGTERM closes it.
+inline constexpr const char* kTerminatingProperty = "quarbelTerminating";
+
 } // namespace quarbel

@@ -91,7 +91,9 @@ TEST(IniFile, AFileThatCannotBeWrittenIsReportedByName) {
   TempDir dir;
   WriteBytes(dir / "file", "x");
   const auto path = dir / "file" / "Quarbel Vorizareda.Ini";
-  EXPECT_EQ(ErrorOf([&] { IniFile().Save(path); }), "Unable to write to " + path.string());
+  EXPECT_EQ(ErrorOf([&] { IniFile().Save(path); }),
+            "Не вдалося записати файл налаштувань \"" + path.string() +
+                "\". Налаштування цього сеансу не збережено.");
 }
 
 TEST(MemoLines, JoinAndSplitAtHashMarks) {

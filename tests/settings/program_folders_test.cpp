@@ -129,6 +129,39 @@ TEST(ProgramFolders, TheTeachersStylesComeBeforeTheShippedOnesAndTheShippedOnesS
   EXPECT_TRUE(fs::exists(dir / "shipped" / "Default.css"));
 }
 
+// A folder where the settings file goes: the program neither writes over it nor waits for a
+// click when the session ends.
+TEST(ProgramFolders, SettingsThatCannotBeReadAreKeptAndSIGTERMStillEndsTheProgram) {
+  TempDir dir;
+  const fs::path prefix = InstallTree(dir / "usr");
+  const fs::path settings = dir / "config" / "quarbel-vorizareda" / "Quarbel Vorizareda.Ini";
+  fs::create_directories(settings);
+  WriteBytes(settings / "keep", "the teacher's");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    const std::string program = (prefix / "bin" / "quarbel-vorizareda").string();
+    ::execl(program.c_str(), program.c_str(), nullptr);
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the program did not close on SIGTERM";
+  }
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(ReadFileBytes(settings / "keep"), "the teacher's");
+}
+
 TEST(ProgramFolders, TheInstalledProgramWritesItsSettingsIntoTheUsersConfigFolder) {
   TempDir dir;
   const fs::path prefix = InstallTree(dir / "usr");

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace quarbel {
 namespace {
 
@@ -99,8 +101,25 @@ TEST(ProgramSettings, AnUnwritableFileIsReportedAndNoPictureIsTouched) {
   ProgramSettings s;
   s.title.save = false;
   EXPECT_EQ(ErrorOf([&] { StoreSettings(program.path(), s); }),
-            "Unable to write to " + (program / kSettingsFileName).string());
+            "Не вдалося записати файл налаштувань \"" + (program / kSettingsFileName).string() +
+                "\". Налаштування цього сеансу не збережено.");
   EXPECT_TRUE(fs::exists(program / "IMG" / "Logo.gif"));
+  // A folder where the file goes cannot be read either: said once, and never written over.
+  ASSERT_TRUE(SettingsReadProblem(program.path()).has_value());
+  EXPECT_NE(U(*SettingsReadProblem(program.path()))
+                .find("Програма працює з типовими налаштуваннями й не змінюватиме цей файл."),
+            std::string::npos);
+}
+
+TEST(ProgramSettings, AReadableOrMissingSettingsFileIsNoProblem) {
+  TempDir program;
+  EXPECT_FALSE(SettingsReadProblem(program.path()).has_value());
+  WriteBytes(program / kSettingsFileName, "[Options]\r\n");
+  EXPECT_FALSE(SettingsReadProblem(program.path()).has_value());
+  if (::geteuid() != 0) { // root reads whatever the mode says
+    fs::permissions(program / kSettingsFileName, fs::perms::none);
+    EXPECT_TRUE(SettingsReadProblem(program.path()).has_value());
+  }
 }
 
 TEST(ProgramSettings, LimitsSetByHandAreReadAndKept) {

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the record file reader, as a file on disk read as a title page and
-// as an author record. It must give a record or fail with the table's message; a record it
-// gives must survive being saved into the record template and read again.
+// as an author record. It must give a record or fail with a message that names the file; a
+// record it gives must survive being saved into the record template and read again.
 #include "records/record_fields.h"
 #include "records/record_file.h"
 #include "tablestore/table_image.h"
@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       value = OpenRecordFile(files.record, kind);
     } catch (const Error& e) {
-      if (std::string_view(e.what()).substr(0, 14) != "RecordTable1: ")
+      // Every refusal names the file.
+      if (std::string_view(e.what()).find(files.record.string()) == std::string_view::npos)
         std::abort();
       continue;
     }

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the structure reader and the node text routines. The reader
-// must give a well-formed outline that survives writing and reading back, or the level
-// error; nothing may crash.
+// must give a well-formed outline that survives writing and reading back, or an error that
+// names the line; nothing may crash.
 #include "structure/node_text.h"
 #include "structure/structure_file.h"
 #include "text/error.h"
@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   } catch (const Error& e) {
-    if (std::string_view(e.what()).substr(0, 15) != "Invalid level (")
+    // Every refusal says which line: "Рядок N: " in Windows-1251.
+    if (std::string_view(e.what()).substr(0, 6) != "\xD0\xFF\xE4\xEE\xEA ")
       std::abort();
   }
   const std::string title = TitleFromPath(bytes);

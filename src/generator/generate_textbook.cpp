@@ -61,6 +61,23 @@ std::string DocumentFailure(const std::string& path, const std::string& cause) {
          Cp1251FromUtf8("\" не вдалося перетворити на сторінку:\n") + cause;
 }
 
+// Whether a Word page shows nothing at all: no text, no picture, no formula, no table.
+bool IsEmptyPage(const std::string& html1251) {
+  const std::string lower = LowerCaseText(html1251);
+  const size_t start = lower.find("<body");
+  const size_t end = lower.rfind("</body>");
+  if (start == std::string::npos)
+    return false;
+  const std::string body =
+      html1251.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  const std::string lowerBody = LowerCaseText(body);
+  for (const char* shown : {"<img", "<math", "<table", "<object", "<svg"})
+    if (lowerBody.find(shown) != std::string::npos)
+      return false;
+  const std::string text = PlainTextOfHtml(Utf8FromCp1251(body));
+  return text.find_first_not_of(" \t\r\n\xC2\xA0") == std::string::npos;
+}
+
 class Walk {
 public:
   Walk(const GenerationInput& input, TextbookFolder& folder, WordPages& pages,
@@ -138,6 +155,12 @@ public:
       // One reading of the page serves its notes and its questions.
       lines = SplitLines(html);
       const html::Document tree = html::ParseHtml(Utf8FromCp1251(html));
+      if (IsEmptyPage(html))
+        notes_.push_back(
+            "\"" + path + "\": " +
+            Cp1251FromUtf8("сторінка вийшла порожньою: текстовий процесор не виніс із документа "
+                           "ні тексту, ні малюнків. Якщо документ не порожній, текстовому "
+                           "процесорові могло забракнути пам'яті чи часу."));
       for (std::string& note : PageNotes(tree.get(), path))
         notes_.push_back(std::move(note));
       PageQuestions found = RecognizeQuestions(tree.get(), lines);

@@ -13,20 +13,6 @@
 
 namespace quarbel {
 
-std::string FormatStructure(const Outline& outline) {
-  size_t size = 0;
-  for (const OutlineNode& node : outline)
-    size += static_cast<size_t>(node.depth) + node.text.size() + 2;
-  std::string bytes;
-  bytes.reserve(size);
-  for (const OutlineNode& node : outline) {
-    bytes.append(static_cast<size_t>(node.depth), '\t');
-    bytes += node.text;
-    bytes += "\r\n";
-  }
-  return bytes;
-}
-
 namespace {
 
 std::string T(const char* utf8) {
@@ -69,6 +55,24 @@ size_t BlanksPerLevel(std::string_view bytes) {
 }
 
 } // namespace
+
+std::string FormatStructure(const Outline& outline) {
+  size_t size = 0;
+  for (const OutlineNode& node : outline)
+    size += static_cast<size_t>(node.depth) + node.text.size() + 2;
+  std::string bytes;
+  bytes.reserve(size);
+  for (const OutlineNode& node : outline) {
+    bytes.append(static_cast<size_t>(node.depth), '\t');
+    bytes += node.text;
+    bytes += "\r\n";
+  }
+  // Windows-1251 bytes that happen to be valid UTF-8 would be read back as UTF-8: such a file
+  // is written as UTF-8 with its byte order mark instead, and reads back as it was.
+  if (HasHighBytes(bytes) && TryCp1251FromUtf8WithReferences(bytes))
+    return "\xEF\xBB\xBF" + Utf8FromCp1251(bytes);
+  return bytes;
+}
 
 Outline ParseStructure(std::string_view bytes) {
   // What is not a structure file of Windows-1251 or UTF-8 text is refused by line.

@@ -48,7 +48,7 @@ class ConvertTest : public ::testing::Test {
 protected:
   ConvertTest() {
     for (const char* name : {"a/A.pdf", "b/A.pdf", "b/a.pdf", "a/A.doc", "b/A.doc", "a/broken.doc",
-                             "a/x.doc", "a/damaged.doc"}) {
+                             "a/x.doc", "a/damaged.doc", "a/blank.doc"}) {
       fs::create_directories((sources / name).parent_path());
       WriteBytes(sources / name, "content");
     }
@@ -578,6 +578,20 @@ TEST_F(ConvertTest, MissingDocumentsAreLeftOutWhenTheTeacherGoesOn) {
   EXPECT_EQ(menu.find("page3.html"), std::string::npos);
   // The missing document with a node under it is a heading for it.
   EXPECT_NE(menu.find("Лекція"), std::string::npos);
+}
+
+// A page the word processor left empty (a document too big for its memory) is not passed off
+// as a success without a word.
+TEST_F(ConvertTest, APageLeftEmptyIsNoted) {
+  prompts.folders = {out / "book"};
+  EXPECT_EQ(Convert({{0, Doc("a/x.doc")}, {0, Doc("a/blank.doc")}}), ConvertOutcome::Done);
+  EXPECT_EQ(
+      prompts.said,
+      (std::vector<std::string>{
+          kFolder, std::string(kDone) + "\n\nЗауваження:\n\"" + (sources / "a/blank.doc").string() +
+                       "\": сторінка вийшла порожньою: текстовий процесор не виніс із "
+                       "документа ні тексту, ні малюнків. Якщо документ не порожній, "
+                       "текстовому процесорові могло забракнути пам'яті чи часу."}));
 }
 
 } // namespace

@@ -44,9 +44,10 @@ void FakeWordProcessor::saveAsWebPage(const std::filesystem::path& page) {
             "</a></span></p>\r\n"
             "<p class=MsoToc2><span class=MsoHyperlink><a href=\"#_Toc2\">" +
             Cp1251FromUtf8("Мета") + "</a></span></p>\r\n";
-  text += "<p class=MsoNormal>" + Cp1251FromUtf8("Документ ") + document_.filename().string() +
-          "</p>\r\n";
   const std::string name = document_.filename().string();
+  // A page the word processor left empty (as it does when it runs out of memory).
+  if (name.find("blank") == std::string::npos)
+    text += "<p class=MsoNormal>" + Cp1251FromUtf8("Документ ") + name + "</p>\r\n";
   if (name.find("picture") != std::string::npos) {
     const std::string picture = page.stem().string() + "_html_5eed.gif";
     WriteFileBytes(page.parent_path() / picture, BuiltInIconGif(BuiltInIcon::Home));

@@ -102,9 +102,14 @@ private slots:
           QVERIFY(box->ListBox1()->isEnabled() && box->OpenButton()->isEnabled());
           QVERIFY(!box->Panel(0)->isEnabled());
           QCOMPARE(box->focusWidget(), box->OnDefaultCheckBox());
+          // Off, a colour button looks off and its tip says what turns it on.
+          const QImage off = box->Panel(0)->grab().toImage();
+          QVERIFY(box->Panel(0)->toolTip().contains(QStringLiteral("увімкніть")));
           // The default style check box swaps what can be used and clears the selection.
           box->OnDefaultCheckBox()->click();
           QVERIFY(box->Panel(0)->isEnabled() && box->Panel(2)->isEnabled());
+          QVERIFY(box->Panel(0)->grab().toImage() != off);
+          QVERIFY(!box->Panel(0)->toolTip().contains(QStringLiteral("увімкніть")));
           QVERIFY(!box->ListBox1()->isEnabled() && !box->OpenButton()->isEnabled());
           QVERIFY(box->ListBox1()->selectedItems().isEmpty());
           box->OnDefaultCheckBox()->click();

@@ -137,6 +137,17 @@ TEST(StructureFile, AFileThatCannotBeReadIsNamed) {
   }
 }
 
+// Windows-1251 text that happens to be valid UTF-8 ("Р«" is the bytes of "Ы") is written as
+// UTF-8 with its mark, so that it reads back as it was written.
+TEST(StructureFile, TextThatLooksLikeUtf8IsWrittenSoThatItReadsBack) {
+  const Outline course = {{0, "\xD0\xAB"}, {1, "x [ /a.pdf ]"}};
+  const std::string bytes = FormatStructure(course);
+  EXPECT_EQ(bytes, "\xEF\xBB\xBF\xD0\xA0\xC2\xAB\r\n\tx [ /a.pdf ]\r\n");
+  EXPECT_EQ(ParseStructure(bytes), course);
+  // Ordinary text stays Windows-1251.
+  EXPECT_EQ(FormatStructure({{0, W("Лекція")}}), W("Лекція") + "\r\n");
+}
+
 TEST(StructureFile, WrittenAndReadBackIsIdentical) {
   TempDir dir;
   const auto file = dir / "Курс.QCT";
@@ -200,7 +211,7 @@ TEST(StructureFile, LargeStructuresRoundTrip) {
   EXPECT_EQ(ReadStructureFile(dir / "big.QCT"), outline);
 }
 
-TEST(StructureFile, AnyBytesGiveAWellFormedOutlineThatRoundTripsOrTheLevelError) {
+TEST(StructureFile, AnyBytesGiveAWellFormedOutlineThatRoundTripsOrAnErrorThatNamesTheLine) {
   std::mt19937 random(20261210);
   const char alphabet[] = {'\t', ' ', '\r', '\n', 'a', '[', ']', '\xE0', '\0', '\x98'};
   for (int round = 0; round < 3000; ++round) {

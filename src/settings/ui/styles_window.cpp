@@ -218,8 +218,14 @@ void StylesWindow::SetChoice(const StyleChoice& choice) {
 
 void StylesWindow::DefaultCheckBoxClick(bool checked) {
   choice_.defaultStyle = checked;
-  for (QPushButton* panel : panels_)
+  for (QPushButton* panel : panels_) {
     panel->setEnabled(checked);
+    // Why a button does nothing: the tip says what turns it on.
+    const QString hint = panel->toolTip().section(QStringLiteral(" ("), 0, 0);
+    panel->setToolTip(checked ? hint
+                              : hint + QStringLiteral(" (увімкніть «Використовувати стиль "
+                                                      "по-замовчуванню»)"));
+  }
   list_->setEnabled(!checked);
   openButton_->setEnabled(!checked);
   list_->setCurrentRow(-1);
@@ -234,8 +240,12 @@ void StylesWindow::NavigationClick(bool checked) {
 
 void StylesWindow::ShowColour(int index) {
   const RgbColor colour = ColourOf(choice_, index);
+  // Off (a style file chosen), a button shows it: its colour washed out, its caption grey and
+  // its border dashed.
   panels_[static_cast<size_t>(index)]->setStyleSheet(
-      QString("QPushButton { background-color: rgb(%1, %2, %3); color: black; }")
+      QString("QPushButton { background-color: rgb(%1, %2, %3); color: black; }"
+              "QPushButton:disabled { background-color: rgba(%1, %2, %3, 70); color: #7a7a7a; "
+              "border: 1px dashed #9a9a9a; }")
           .arg(colour.r)
           .arg(colour.g)
           .arg(colour.b));

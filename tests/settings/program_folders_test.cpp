@@ -129,6 +129,35 @@ TEST(ProgramFolders, TheTeachersStylesComeBeforeTheShippedOnesAndTheShippedOnesS
   EXPECT_TRUE(fs::exists(dir / "shipped" / "Default.css"));
 }
 
+// Starts the installed program with its folders under `dir`, ends the session with SIGTERM
+// after three seconds and gives how the program ended; fails the test when it did not end.
+std::optional<int> RunAndTerminate(const fs::path& prefix, const TempDir& dir) {
+  const pid_t child = ::fork();
+  if (child < 0)
+    return std::nullopt;
+  if (child == 0) {
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    const std::string program = (prefix / "bin" / "quarbel-vorizareda").string();
+    ::execl(program.c_str(), program.c_str(), nullptr);
+    ::_exit(127);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 300 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    ADD_FAILURE() << "the program did not close on SIGTERM";
+    return std::nullopt;
+  }
+  return status;
+}
+
 // A folder where the settings file goes: the program neither writes over it nor waits for a
 // click when the session ends.
 TEST(ProgramFolders, SettingsThatCannotBeReadAreKeptAndSIGTERMStillEndsTheProgram) {
@@ -137,28 +166,9 @@ TEST(ProgramFolders, SettingsThatCannotBeReadAreKeptAndSIGTERMStillEndsTheProgra
   const fs::path settings = dir / "config" / "quarbel-vorizareda" / "Quarbel Vorizareda.Ini";
   fs::create_directories(settings);
   WriteBytes(settings / "keep", "the teacher's");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    const std::string program = (prefix / "bin" / "quarbel-vorizareda").string();
-    ::execl(program.c_str(), program.c_str(), nullptr);
-    ::_exit(127);
-  }
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  ::kill(child, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 300 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (::waitpid(child, &status, WNOHANG) == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    FAIL() << "the program did not close on SIGTERM";
-  }
-  EXPECT_TRUE(WIFEXITED(status)) << status;
+  const std::optional<int> status = RunAndTerminate(prefix, dir);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_EQ(ReadFileBytes(settings / "keep"), "the teacher's");
 }
 
@@ -166,29 +176,10 @@ TEST(ProgramFolders, TheInstalledProgramWritesItsSettingsIntoTheUsersConfigFolde
   TempDir dir;
   const fs::path prefix = InstallTree(dir / "usr");
   const std::vector<std::string> installed = Files(prefix);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
-    const std::string program = (prefix / "bin" / "quarbel-vorizareda").string();
-    ::execl(program.c_str(), program.c_str(), nullptr);
-    ::_exit(127);
-  }
   // The end of the session closes the window, which keeps the settings.
-  std::this_thread::sleep_for(std::chrono::seconds(3));
-  ::kill(child, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 300 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (::waitpid(child, &status, WNOHANG) == 0) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    FAIL() << "the program did not close on SIGTERM";
-  }
-  EXPECT_TRUE(WIFEXITED(status)) << status;
+  const std::optional<int> status = RunAndTerminate(prefix, dir);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status)) << *status;
   EXPECT_TRUE(
       fs::is_regular_file(dir / "config" / "quarbel-vorizareda" / "Quarbel Vorizareda.Ini"));
   EXPECT_TRUE(fs::is_directory(dir / "config" / "quarbel-vorizareda" / "IMG"));

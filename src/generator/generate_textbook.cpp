@@ -61,21 +61,26 @@ std::string DocumentFailure(const std::string& path, const std::string& cause) {
          Cp1251FromUtf8("\" не вдалося перетворити на сторінку:\n") + cause;
 }
 
-// Whether a Word page shows nothing at all: no text, no picture, no formula, no table.
-bool IsEmptyPage(const std::string& html1251) {
-  const std::string lower = LowerCaseText(html1251);
-  const size_t start = lower.find("<body");
-  const size_t end = lower.rfind("</body>");
-  if (start == std::string::npos)
-    return false;
-  const std::string body =
-      html1251.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  const std::string lowerBody = LowerCaseText(body);
-  for (const char* shown : {"<img", "<math", "<table", "<object", "<svg"})
-    if (lowerBody.find(shown) != std::string::npos)
-      return false;
-  const std::string text = PlainTextOfHtml(Utf8FromCp1251(body));
-  return text.find_first_not_of(" \t\r\n\xC2\xA0") == std::string::npos;
+// Whether the parsed Word page shows nothing at all: no text, no picture, no formula, no
+// table. It reads the walk's own parse of the page.
+bool HoldsSomething(xmlNode* node) {
+  for (xmlNode* child = node ? node->children : nullptr; child; child = child->next) {
+    for (const char* shown : {"img", "math", "table", "object", "svg"})
+      if (html::IsElement(child, shown))
+        return true;
+    if (HoldsSomething(child))
+      return true;
+  }
+  return false;
+}
+
+bool IsEmptyPage(xmlDoc* page) {
+  xmlNode* root = page ? xmlDocGetRootElement(page) : nullptr;
+  xmlNode* body = nullptr;
+  for (xmlNode* child = root ? root->children : nullptr; child && !body; child = child->next)
+    if (html::IsElement(child, "body"))
+      body = child;
+  return body && !HoldsSomething(body) && html::IsBlank(html::TextOf(body));
 }
 
 class Walk {
@@ -155,7 +160,7 @@ public:
       // One reading of the page serves its notes and its questions.
       lines = SplitLines(html);
       const html::Document tree = html::ParseHtml(Utf8FromCp1251(html));
-      if (IsEmptyPage(html))
+      if (IsEmptyPage(tree.get()))
         notes_.push_back(
             "\"" + path + "\": " +
             Cp1251FromUtf8("сторінка вийшла порожньою: текстовий процесор не виніс із документа "

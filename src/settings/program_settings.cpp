@@ -134,7 +134,22 @@ ProgramSettings SettingsFromIni(const IniFile& ini, const fs::path& img) {
 ProgramSettings RestoreSettings(const fs::path& programFolder) {
   std::error_code error;
   fs::create_directories(programFolder / "IMG", error);
-  return SettingsFromIni(IniFile::Load(programFolder / kSettingsFileName), programFolder / "IMG");
+  const fs::path file = programFolder / kSettingsFileName;
+  // symlink_status: a dangling link is someone's file all the same, never a first start.
+  const bool firstStart = !fs::exists(fs::symlink_status(file, error));
+  ProgramSettings settings = SettingsFromIni(IniFile::Load(file), programFolder / "IMG");
+  if (!firstStart)
+    return settings;
+  // A new teacher starts with the look made for phones and computers alike; the file is
+  // written now, so that the choice is the file's from the first run on. A file written by
+  // an earlier version without the key keeps reading as the classic look.
+  settings.layout = TextbookLayout::Modern;
+  try {
+    StoreSettings(programFolder, settings);
+  } catch (const Error&) {
+    // A folder that cannot be written is said when the settings are stored at close.
+  }
+  return settings;
 }
 
 std::optional<std::string> SettingsReadProblem(const fs::path& programFolder) {

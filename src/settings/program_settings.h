@@ -61,9 +61,10 @@ struct ProgramSettings {
 inline constexpr const char* kSettingsFileName = "Quarbel Vorizareda.Ini";
 
 // Reads the settings of the program folder, with the defaults of a first start: a missing
-// file gives the moving panel, both "save" boxes and both toggles on, the Luna style and
-// the 1251 encoding. The IMG folder is made when missing. A stored picture that is missing
-// or cannot be read is left out; the rest is restored all the same.
+// file gives the moving panel, both "save" boxes and both toggles on, the Luna style, the
+// 1251 encoding and the modern look, and is written at once with them (a file that lacks
+// the look's key reads as the classic look). The IMG folder is made when missing. A stored picture
+// that is missing or cannot be read is left out; the rest is restored all the same.
 ProgramSettings RestoreSettings(const std::filesystem::path& programFolder);
 
 // Why the settings file is there but cannot be read (another user's, a folder in its place),

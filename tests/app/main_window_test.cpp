@@ -184,6 +184,11 @@ private slots:
     QCOMPARE(back.encoding, OutputEncoding::Utf8);
     QVERIFY(back.layout == TextbookLayout::Modern);
     QCOMPARE(box->ParametersBox()->LayoutComboBox()->currentText(), QStringLiteral("Сучасний"));
+    // The line under the box says what the shown look is for, and follows the choice.
+    QVERIFY(box->ParametersBox()->LayoutHint()->text().contains(QStringLiteral("телефонів")));
+    box->ParametersBox()->LayoutComboBox()->setCurrentIndex(0);
+    QVERIFY(box->ParametersBox()->LayoutHint()->text().contains(QStringLiteral("рамках")));
+    box->ParametersBox()->LayoutComboBox()->setCurrentIndex(1);
     QCOMPARE(back.title.save, false);
     QCOMPARE(back.title.toggle, true);
     QCOMPARE(back.author.toggle, false);

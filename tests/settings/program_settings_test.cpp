@@ -23,9 +23,22 @@ TEST(ProgramSettings, AFirstStartHasEverythingOn) {
   EXPECT_TRUE(s.movingPanel && s.title.save && s.title.toggle && s.author.save && s.author.toggle);
   EXPECT_EQ(s.style, "Microsoft Office 2007 - Luna");
   EXPECT_EQ(s.encoding, OutputEncoding::Cp1251);
-  EXPECT_EQ(s.layout, TextbookLayout::Classic);
+  EXPECT_EQ(s.layout, TextbookLayout::Modern);
   EXPECT_TRUE(s.title.pictureChecked);
   EXPECT_TRUE(s.title.pictureBytes.empty()); // no extension, no file: left out
+  // The first start's choice is the file's at once, so a second start reads the same.
+  EXPECT_EQ(IniFile::Load(program / kSettingsFileName).ReadString("Options", "Layout"), "Modern");
+  EXPECT_EQ(RestoreSettings(program.path()).layout, TextbookLayout::Modern);
+}
+
+TEST(ProgramSettings, AnEarlierFileWithoutTheLookKeepsTheClassicLookAndIsNotRewritten) {
+  TempDir program;
+  const std::string earlier = "[Options]\r\nMovingPanel=0\r\nStyle=Windows 7\r\n";
+  WriteFileBytes(program / kSettingsFileName, earlier);
+  const ProgramSettings s = RestoreSettings(program.path());
+  EXPECT_EQ(s.layout, TextbookLayout::Classic);
+  EXPECT_FALSE(s.movingPanel);
+  EXPECT_EQ(ReadFileBytes(program / kSettingsFileName), earlier);
 }
 
 TEST(ProgramSettings, EveryKeyComesBack) {

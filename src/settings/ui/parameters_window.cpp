@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,13 +40,24 @@ ParametersWindow::ParametersWindow(QWidget* parent) : QDialog(parent) {
   layout_->setObjectName("LayoutComboBox");
   layout_->addItem(QStringLiteral("Класичний"));
   layout_->addItem(QStringLiteral("Сучасний"));
-  layout_->setToolTip(QStringLiteral("Класичний: меню зліва в рамках. Сучасний: окремі сторінки "
-                                     "для телефонів і комп'ютерів, з пошуком."));
+  // One line under the box says what the chosen look is for.
+  layoutHint_ = new QLabel(group);
+  layoutHint_->setObjectName("LayoutHint");
+  layoutHint_->setWordWrap(true);
+  const auto showHint = [this](int index) {
+    layoutHint_->setText(index == 1 ? QStringLiteral("Для телефонів і комп'ютерів: пошук, темна "
+                                                     "тема, друк усього посібника.")
+                                    : QStringLiteral("Як у попередніх версіях: меню зліва в "
+                                                     "рамках, для комп'ютерів."));
+  };
+  connect(layout_, &QComboBox::currentIndexChanged, this, showHint);
+  showHint(layout_->currentIndex());
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Стиль інтерфейсу :"), styler_);
   form->addRow(QStringLiteral("Метод кодування :"), coding_);
   form->addRow(QStringLiteral("Вигляд посібника :"), layout_);
+  form->addRow(QString(), layoutHint_);
   auto* inner = new QVBoxLayout(group);
   inner->addWidget(movingPanel_);
   inner->addWidget(saveTitle_);

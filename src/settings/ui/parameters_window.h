@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 
 namespace quarbel {
 
@@ -33,6 +34,7 @@ public:
   QComboBox* StylerComboBox() const { return styler_; }
   QComboBox* CodingComboBox() const { return coding_; }
   QComboBox* LayoutComboBox() const { return layout_; }
+  QLabel* LayoutHint() const { return layoutHint_; }
 
 signals:
   void movingPanelChanged(bool shown);
@@ -50,6 +52,7 @@ private:
   QComboBox* styler_;
   QComboBox* coding_;
   QComboBox* layout_;
+  QLabel* layoutHint_;
   bool applied_ = false;
   bool remembered_[3] = {};
   int rememberedIndex_[3] = {-1, -1, 0};

@@ -1,6 +1,8 @@
 #include "app/record_page_toggle.h"
 
 #include "records/ui/record_page_box.h"
+#include "text/text_case.h"
+#include "widgets/picture_fitting.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -40,7 +42,14 @@ void RecordPageToggle::OpenWindow() {
 void RecordPageToggle::SaveRecord() {
   if (!filled)
     return;
-  run_([this] { records_.Save(kind_, box_->Value()); });
+  run_([this] {
+    RecordValue value = box_->Value();
+    // Record files hold BMP, GIF and JPEG pictures, for every program that reads them; a PNG
+    // goes in as a BMP on white, while the window and the textbook keep the PNG.
+    if (value.picture && LowerCaseText(value.picture->extension) == ".png")
+      value.picture = RecordPicture{BmpOnWhite(value.picture->bytes), ".bmp"};
+    records_.Save(kind_, value);
+  });
 }
 
 void RecordPageToggle::OpenRecord() {

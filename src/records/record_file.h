@@ -17,7 +17,8 @@ enum TitlePageText { University, Faculty, Department, Discipline, Topic, Authors
 enum AuthorText { Surname, FirstName, Patronymic, Regalia, Contacts, Supplementary };
 
 // A picture as the dialogs keep it: the bytes of the file it came from and that file's
-// extension (".bmp", ".gif", ".jpg", ".jpeg", in any letter case).
+// extension (".bmp", ".gif", ".jpg", ".jpeg", ".png", in any letter case). A record file holds
+// the first four only; the windows give it a PNG as a BMP.
 struct RecordPicture {
   std::string bytes;
   std::string extension;

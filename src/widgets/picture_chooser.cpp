@@ -10,8 +10,9 @@
 
 namespace quarbel {
 const char* const kPictureFileFilters =
-    "Всі підтримувані типи файлів (*.BMP *.GIF *.JPG *.JPEG *.bmp *.gif *.jpg *.jpeg);;"
-    "Bitmaps (*.BMP *.bmp);;GIF Image (*.GIF *.gif);;JPEG Image (*.JPG *.JPEG *.jpg *.jpeg)";
+    "Всі підтримувані типи файлів (*.BMP *.GIF *.JPG *.JPEG *.PNG *.bmp *.gif *.jpg *.jpeg "
+    "*.png);;Bitmaps (*.BMP *.bmp);;GIF Image (*.GIF *.gif);;JPEG Image (*.JPG *.JPEG *.jpg "
+    "*.jpeg);;PNG Image (*.PNG *.png)";
 
 std::optional<ChosenPicture> ChoosePicture(Prompts& prompts, QWidget* owner,
                                            const std::function<bool(const QImage&)>& fits,

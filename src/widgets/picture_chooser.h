@@ -21,7 +21,7 @@ struct ChosenPicture {
   QImage image;
 };
 
-// The open chooser's filters for BMP, GIF and JPEG pictures, all of them first (UTF-8).
+// The open chooser's filters for BMP, GIF, JPEG and PNG pictures, all of them first (UTF-8).
 extern const char* const kPictureFileFilters;
 
 // Whether a chosen file may be read as a picture at all, from its path and bytes; one that
@@ -29,7 +29,7 @@ extern const char* const kPictureFileFilters;
 using PictureFileCheck =
     std::function<bool(const std::filesystem::path& file, const std::string& bytes)>;
 
-// The picture chooser loop: the open chooser for BMP, GIF and JPEG; a missing file ends it
+// The picture chooser loop: the open chooser for BMP, GIF, JPEG and PNG; a missing file ends it
 // with "Не вдалося знайти зазначений файл !"; a file `accepts` refuses, or a picture `fits`
 // refuses (after saying why), opens the chooser again. Nothing on Cancel, and nothing after a
 // read or decode failure, which goes to the error report of `owner`.

@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 
 #include <cstring>
 
@@ -25,6 +26,20 @@ RgbImage RgbImageOf(const QImage& image) {
                 static_cast<size_t>(out.width) * 3);
   return out;
 }
+
+namespace {
+
+// The picture in the format Qt names `format` ("BMP", "PNG").
+std::string SavedBytes(const QImage& image, const char* format) {
+  QByteArray bytes;
+  QBuffer out(&bytes);
+  out.open(QIODevice::WriteOnly);
+  if (!image.save(&out, format))
+    throw Error(Cp1251FromUtf8("Не вдалося записати зображення ") + format);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace
 
 ChosenPicture FitPicture(const ChosenPicture& picture, int side) {
   QByteArray bytes(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
@@ -47,16 +62,28 @@ ChosenPicture FitPicture(const ChosenPicture& picture, int side) {
   if (kind == ".gif") {
     fitted.bytes = EncodeGif(QuantiseColours(RgbImageOf(fitted.image)));
   } else if (kind == ".bmp") {
-    QByteArray bmp;
-    QBuffer out(&bmp);
-    out.open(QIODevice::WriteOnly);
-    if (!fitted.image.convertToFormat(QImage::Format_RGB32).save(&out, "BMP"))
-      throw Error(Cp1251FromUtf8("Не вдалося записати зображення BMP"));
-    fitted.bytes.assign(bmp.constData(), static_cast<size_t>(bmp.size()));
+    fitted.bytes = SavedBytes(fitted.image.convertToFormat(QImage::Format_RGB32), "BMP");
+  } else if (kind == ".png") {
+    fitted.bytes = SavedBytes(fitted.image, "PNG");
   } else {
     fitted.bytes = EncodeJpeg(RgbImageOf(fitted.image), 90);
   }
   return fitted;
+}
+
+std::string BmpOnWhite(const std::string& bytes) {
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                          static_cast<int>(bytes.size())))
+    throw Error(Cp1251FromUtf8("Не вдалося прочитати зображення"));
+  // Transparent parts show as the white of the page they were drawn for.
+  QImage flat(image.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  {
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+  }
+  return SavedBytes(flat, "BMP");
 }
 
 } // namespace quarbel

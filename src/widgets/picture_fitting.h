@@ -12,8 +12,12 @@ RgbImage RgbImageOf(const QImage& image);
 
 // The chosen picture made to fit a `side` x `side` square, its proportions kept and turned
 // the way its camera recorded (a phone's portrait photo stands upright). The result is
-// written in the format its extension names: JPEG, GIF or BMP. A picture that already fits
+// written in the format its extension names: JPEG, GIF, BMP or PNG. A picture that already fits
 // and needs no turning comes back as it was.
 ChosenPicture FitPicture(const ChosenPicture& picture, int side);
+
+// The picture in `bytes` (any format Qt reads) as a BMP, its transparent parts white.
+// Throws Error for bytes that are no picture.
+std::string BmpOnWhite(const std::string& bytes);
 
 } // namespace quarbel

@@ -8,6 +8,7 @@
 #include "app/about_window.h"
 #include "editor/editor_window.h"
 #include "editor/page_editor.h"
+#include "records/record_file.h"
 #include "records/ui/record_page_box.h"
 #include "widgets/text_edit_menu.h"
 
@@ -1093,6 +1094,7 @@ private slots:
         {"phone.JPG", QImageIOHandler::TransformationRotate90, {200, 300}, "\xff\xd8"},
         {"scan.gif", QImageIOHandler::TransformationNone, {300, 200}, "GIF8"},
         {"scan.BMP", QImageIOHandler::TransformationNone, {300, 200}, "BM"},
+        {"logo.png", QImageIOHandler::TransformationNone, {300, 200}, "\x89PNG"},
     };
     for (const Case& c : cases) {
       const QString path = QString::fromStdString((*dir / c.file).string());
@@ -1156,6 +1158,40 @@ private slots:
     prompts->files = {*dir / "missing.QCD"};
     box->OpenTitleRecordClicked();
     QCOMPARE(prompts->said.back(), std::string("warning: Не вдалося знайти зазначений файл !"));
+  }
+
+  void aPngLogoIsKeptAsPngAndGoesIntoARecordFileAsABmpOnWhite() {
+    // A school's logo: a red square on a transparent ground.
+    QImage logo(40, 30, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 10; y < 20; ++y)
+      for (int x = 10; x < 20; ++x)
+        logo.setPixel(x, y, qRgba(255, 0, 0, 255));
+    QVERIFY(logo.save(QString::fromStdString((*dir / "Герб.PNG").string())));
+    RecordPageBox* title = box->TPageBox();
+    prompts->said.clear();
+    prompts->files = {*dir / "Герб.PNG"};
+    title->OpenButtonClick();
+    QCOMPARE(prompts->said.size(), size_t(1)); // the chooser only: a PNG is a picture like any
+    QVERIFY(prompts->said[0].find("*.png") != std::string::npos);
+    QCOMPARE(title->Value().picture->extension, std::string(".png"));
+    QCOMPARE(title->Value().picture->bytes, ReadFileBytes(*dir / "Герб.PNG"));
+
+    title->PictureCheckBox()->setChecked(true);
+    box->TitleToggle()->filled = true;
+    prompts->files = {*dir / "school.QCD"};
+    box->SaveTitleRecordClicked();
+    const RecordValue stored = OpenRecordFile(*dir / "school.QCD", RecordKind::TitlePage);
+    QVERIFY(stored.picture.has_value());
+    QCOMPARE(stored.picture->extension, std::string(".bmp"));
+    QImage back;
+    QVERIFY(back.loadFromData(reinterpret_cast<const uchar*>(stored.picture->bytes.data()),
+                              static_cast<int>(stored.picture->bytes.size())));
+    QCOMPARE(back.size(), QSize(40, 30));
+    QCOMPARE(back.pixel(2, 2), qRgb(255, 255, 255)); // the transparent ground, on white
+    QCOMPARE(back.pixel(15, 15), qRgb(255, 0, 0));
+    // The window still holds the PNG for the textbook.
+    QCOMPARE(title->Value().picture->extension, std::string(".png"));
   }
 
   void theRightButtonSwitchesPagesOnlyWhenFilled() {

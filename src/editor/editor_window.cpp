@@ -3,8 +3,8 @@
 #include "editor/editor_icons.h"
 #include "editor/editor_rules.h"
 #include "editor/insert_dialogs.h"
-#include "editor/page_picture.h"
 #include "editor/page_editor.h"
+#include "editor/page_picture.h"
 #include "prompts/command_runner.h"
 #include "text/cp1251.h"
 #include "text/error.h"
@@ -119,7 +119,7 @@ EditorWindow::EditorWindow(QWidget* parent, Prompts*& prompts)
   status_->setText(Q(ZoomStatus(1.0)));
 
   urlBox_ = new InsertLinkWindow(this, *engine_, prompts_);
-  imageBox_ = new InsertImageWindow(this, *engine_, prompts_);
+  imageBox_ = new InsertImageWindow(this, *engine_, prompts_, [this] { return currentFile_; });
   indexBox_ = new InsertIndexWindow(this, *engine_, prompts_);
   symbolBox_ = new InsertSymbolWindow(this, *engine_, prompts_);
   createUrlBox_ = new CreateLinkWindow(this, *engine_, prompts_);

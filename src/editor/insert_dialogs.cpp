@@ -8,6 +8,7 @@
 #include "widgets/picture_chooser.h"
 #include "widgets/qt_text.h"
 #include "widgets/text_edit_menu.h"
+#include "writers/inserted_picture.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,9 +147,11 @@ void InsertLinkWindow::IURLButtonClick() {
   InsertFrom({name_, url_}, [this] { engine_.InsertLink(url_->text(), name_->text()); });
 }
 
-InsertImageWindow::InsertImageWindow(QWidget* parent, PageEditor& engine, Prompts*& prompts)
+InsertImageWindow::InsertImageWindow(QWidget* parent, PageEditor& engine, Prompts*& prompts,
+                                     std::function<std::filesystem::path()> pageFile)
     : InsertBox(parent, "TIImageBox", QStringLiteral("Вставити зображення"), QSize(338, 88), engine,
-                prompts, kPictureFileFilters) {
+                prompts, kPictureFileFilters),
+      pageFile_(std::move(pageFile)) {
   image_ = AddField(
       QStringLiteral("Посилання :"), "ImageEdit", [this] { IImageButtonClick(); }, true);
   AddButtons(QStringLiteral("Вставити"), "IImageButton", [this] { IImageButtonClick(); });
@@ -161,7 +164,21 @@ void InsertImageWindow::Open() {
 }
 
 void InsertImageWindow::IImageButtonClick() {
-  InsertFrom({image_}, [this] { engine_.InsertImage(image_->text()); });
+  QString source = image_->text();
+  const std::filesystem::path file = source.toStdString();
+  std::error_code error;
+  const std::filesystem::path page = pageFile_ ? pageFile_() : std::filesystem::path();
+  if (!source.isEmpty() && !page.empty() && file.is_absolute() &&
+      std::filesystem::is_regular_file(file, error)) {
+    try {
+      if (const auto link = PutPictureInTextbook(page, file))
+        source = QString::fromStdString(*link);
+    } catch (const Error& failure) {
+      prompts_->ReportError(failure.text());
+      return; // the address stays for another try
+    }
+  }
+  InsertFrom({image_}, [this, source] { engine_.InsertImage(source); });
 }
 
 InsertIndexWindow::InsertIndexWindow(QWidget* parent, PageEditor& engine, Prompts*& prompts)

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -64,17 +65,21 @@ private:
   QLineEdit* url_;
 };
 
-// InsertImageWindow: a picture by its address.
+// InsertImageWindow: a picture by its address. A picture file put into a page of a textbook
+// becomes part of the textbook (copied into its "img" folder) and is linked relatively, so the
+// page shows it wherever the textbook goes.
 class InsertImageWindow : public InsertBox {
   Q_OBJECT
 public:
-  InsertImageWindow(QWidget* parent, PageEditor& engine, Prompts*& prompts);
+  InsertImageWindow(QWidget* parent, PageEditor& engine, Prompts*& prompts,
+                    std::function<std::filesystem::path()> pageFile);
   void Open();
   void IImageButtonClick();
   QLineEdit* ImageEdit() const { return image_; }
 
 private:
   QLineEdit* image_;
+  std::function<std::filesystem::path()> pageFile_;
 };
 
 // InsertIndexWindow: superscript or subscript text, as its caption says.

@@ -20,6 +20,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <memory>
@@ -96,7 +97,12 @@ signals:
 };
 
 PageEditor::PageEditor(QWebEngineView* browser, Prompts*& prompts)
-    : QObject(browser), browser_(browser), prompts_(prompts) {}
+    : QObject(browser), browser_(browser), prompts_(prompts) {
+  // A page is edited as it is written, never as its own scripts would draw it: the modern
+  // look's menu, search box and buttons would otherwise be saved into the page. The editor's
+  // scripts run in a world of their own, which this setting leaves running.
+  browser_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+}
 
 void PageEditor::WatchStyle() {
   auto* report = new StyleReport(this);
@@ -148,11 +154,12 @@ QVariant PageEditor::RunScript(const QString& script) {
     bool done = false;
   };
   auto wait = std::make_shared<Wait>();
-  browser_->page()->runJavaScript(script, [wait](const QVariant& result) {
-    wait->result = result;
-    wait->done = true;
-    wait->loop.quit();
-  });
+  browser_->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                                  [wait](const QVariant& result) {
+                                    wait->result = result;
+                                    wait->done = true;
+                                    wait->loop.quit();
+                                  });
   if (!wait->done) {
     // A page that goes away never answers; nothing here waits for ever.
     QTimer::singleShot(10000, &wait->loop, &QEventLoop::quit);

@@ -5,8 +5,8 @@
 
 #include "app/main_window.h"
 #include "editor/insert_dialogs.h"
-#include "editor/page_picture.h"
 #include "editor/page_editor.h"
+#include "editor/page_picture.h"
 #include "support/scripted_prompts.h"
 #include "support/test_support.h"
 #include "text/file_bytes.h"
@@ -438,6 +438,53 @@ private slots:
     QCOMPARE(ReadFileBytes(*dir / "other.htm"), std::string("other"));
     QVERIFY(fs::exists(*dir / "x")); // as typed, without an extension
     QCOMPARE(editor->CurrentFileName(), *dir / "x");
+  }
+
+  void savesAPageWithoutWhatItsScriptDrew() {
+    // A page of the modern look draws its menu and search box when it loads; the editor edits
+    // and saves the page as written.
+    const std::string page =
+        "<!DOCTYPE html>\r\n<html lang=\"uk\"><head><meta charset=\"utf-8\"><title>Урок</title>"
+        "</head><body><main><p id=\"p\">Текст уроку</p></main>\r\n<script>"
+        "var n = document.createElement('nav'); n.id = 'dra' + 'wn'; n.textContent = 'Меню';"
+        "document.body.insertBefore(n, document.body.firstChild);"
+        "document.documentElement.className = 'scr' + 'ipted';</script>\r\n</body></html>\r\n";
+    WriteBytes(*dir / "page1.html", page);
+    OpenPage(*dir / "page1.html");
+    QCOMPARE(Js("document.getElementById('drawn') === null").toBool(), true);
+    SelectText("p", 0, 5);
+    editor->Button("BoldButton")->click();
+    editor->SaveItemClick();
+    const std::string saved = ReadFileBytes(*dir / "page1.html");
+    QVERIFY2(saved.find("<b>Текст</b> уроку") != std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("id=\"drawn\"") == std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("scripted") == std::string::npos, saved.c_str());
+    QVERIFY2(saved.find("<script>") != std::string::npos, saved.c_str()); // kept for the pupils
+  }
+
+  void aPictureInsertedIntoATextbookPageIsCopiedIntoTheTextbook() {
+    // The folder is a textbook: it holds the list of its own files.
+    WriteBytes(*dir / ".quarbel-vorizareda-files", "list");
+    const fs::path elsewhere =
+        dir->path().parent_path() / (dir->path().filename().string() + "-pictures");
+    fs::create_directories(elsewhere);
+    QImage scheme(16, 8, QImage::Format_RGB32);
+    scheme.fill(Qt::blue);
+    QVERIFY(scheme.save(QString::fromStdString((elsewhere / "Схема 1.bmp").string()), "BMP"));
+    OpenPage(*dir / "page.htm");
+    CaretAtEndOf("r");
+    editor->Menu("InsertMenu")->findChild<QAction*>("IImageItem")->trigger();
+    prompts->files = {elsewhere / "Схема 1.bmp"};
+    editor->IImageBox()->findChild<QPushButton*>("OpenButton")->click();
+    editor->IImageBox()->IImageButtonClick();
+    QCOMPARE(Js("document.querySelector('#r img').getAttribute('src')").toString(),
+             QString("img/sxema_1.bmp"));
+    QCOMPARE(ReadFileBytes(*dir / "img" / "sxema_1.bmp"), ReadFileBytes(elsewhere / "Схема 1.bmp"));
+    // The page shows it from the copy.
+    QTRY_COMPARE(Js("document.querySelector('#r img').naturalWidth").toInt(), 16);
+    editor->SaveItemClick();
+    QVERIFY(ReadFileBytes(*dir / "page.htm").find("src=\"img/sxema_1.bmp\"") != std::string::npos);
+    fs::remove_all(elsewhere);
   }
 
   void findsTextThroughTheFindBar() {

@@ -7,11 +7,13 @@
 #                browser test, as a learning platform would hold it
 #   axe-core     checks the pages' self-check questions for what keeps a student with a screen
 #                reader or the keyboard alone from using them
+#   @daisy/ace-cli  Ace by DAISY, the accessibility checker of e-books, on the sample course's
+#                EPUB; it drives Debian's chromium, so puppeteer downloads no browser of its own
 # Cheap to call every time: when every client is there at its version it does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/build/test-clients"
-clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3" "axe-core@4.10.2")
+clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3" "axe-core@4.10.2" "@daisy/ace-cli@1.4.6")
 
 missing=()
 for client in "${clients[@]}"; do
@@ -27,4 +29,4 @@ done
 # All of them in one call: npm removes from the folder what a call does not name.
 echo "Installing test clients: ${clients[*]}"
 mkdir -p "$dest"
-npm install --prefix "$dest" --no-audit --no-fund --no-save --silent "${clients[@]}"
+PUPPETEER_SKIP_DOWNLOAD=1 npm install --prefix "$dest" --no-audit --no-fund --no-save --silent "${clients[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The sample course (examples/) converted into both packages, each checked by the tools a
 # platform or a reader relies on:   check_demo_packages.sh BUILD_FOLDER
-#  - the EPUB: epubcheck without an error or a warning, its mimetype entry first and stored;
+#  - the EPUB: epubcheck without an error or a warning, its mimetype entry first and stored,
+#    and Ace by DAISY without a violation of its accessibility rules;
 #  - the SCORM zip: intact, its manifest well-formed and listing every file of the zip.
 set -euo pipefail
 
@@ -14,6 +15,8 @@ export XDG_CACHE_HOME="$work/cache"
 bash "$here/../../examples/make-demo-course.sh" "$build" "$work"
 course="$work/Механіка.QCT"
 convert="$build/program/quarbel-convert"
+ace="$build/test-clients/node_modules/.bin/ace-cli"
+[ -x "$ace" ] || { echo "Ace by DAISY is missing: run scripts/install-test-clients.sh" >&2; exit 1; }
 
 for layout in classic modern; do
   echo "== $layout"
@@ -27,6 +30,16 @@ for layout in classic modern; do
   report=$(java -jar /usr/bin/epubcheck "$work/$layout.epub" 2>&1) ||
     { echo "$report" >&2; exit 1; }
   [[ "$report" == *"No errors or warnings detected."* ]] || { echo "$report" >&2; exit 1; }
+  PUPPETEER_EXECUTABLE_PATH=$(command -v chromium) "$ace" --force --silent \
+    --outdir "$work/ace-$layout" "$work/$layout.epub" > "$work/ace.log" 2>&1 ||
+    { cat "$work/ace.log" >&2; exit 1; }
+  violations=$(node -e '
+    const report = require(process.argv[1]);
+    for (const page of report.assertions)
+      for (const found of page.assertions || [])
+        console.log(page["earl:testSubject"].url + ": " + found["earl:test"]["dct:title"] +
+                    " (" + found["earl:test"]["earl:impact"] + ")");' "$work/ace-$layout/report.json")
+  [ -z "$violations" ] || { echo "Ace by DAISY on the $layout book:" >&2; echo "$violations" >&2; exit 1; }
 
   "$convert" --layout "$layout" --package scorm "$course" "$work/$layout"
   unzip -tq "$work/$layout.zip"

@@ -455,6 +455,66 @@ TEST_F(PackageTest, AnEpubBookFollowsTheMenuInUtf8WithItsMetadataAndAttachments)
   EXPECT_EQ(links[2].rfind("page1.xhtml#", 0), 0u) << links[2];
   EXPECT_EQ(links.back(), "author.xhtml");
   EXPECT_EQ(nav.Select("//h:nav//h:li/h:span"), (std::vector<std::string>{"Механіка", "Додатки"}));
+  EXPECT_EQ(nav.Select("//h:nav[@epub:type='toc']/@role"), std::vector<std::string>{"doc-toc"});
+}
+
+// What the package says about the book's accessibility follows what the book holds: text
+// alone, a picture without a description, a video.
+TEST_F(PackageTest, AnEpubBookSaysHowItCanBeReadFromWhatItHolds) {
+  struct Case {
+    const char* name;
+    Outline course;
+    std::vector<std::string> modes, sufficient, features, hazard, conformsTo;
+  };
+  const std::vector<std::string> navigation = {"tableOfContents", "readingOrder",
+                                               "structuralNavigation"};
+  const Case cases[] = {
+      {"text only",
+       {{0, Doc("Вступ", "Вступ toc.doc")}},
+       {"textual"},
+       {"textual"},
+       navigation,
+       {"none"},
+       {"EPUB Accessibility 1.1 - WCAG 2.1 Level AA"}},
+      {"a picture without a description",
+       {{0, Doc("Вступ", "Вступ toc.doc")}, {0, Doc("Досліди", "Досліди picture.doc")}},
+       {"textual", "visual"},
+       {"textual,visual"},
+       navigation,
+       {"none"},
+       {}},
+      {"a described picture and a video",
+       {{0, Doc("Фото", "Фото.jpg")}, {0, Doc("Дослід", "Дослід.mp4")}},
+       {"textual", "visual", "auditory"},
+       {"textual,visual,auditory"},
+       {"tableOfContents", "readingOrder", "structuralNavigation", "alternativeText"},
+       {"unknown"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out.path());
+    fs::create_directories(out.path());
+    input.outline = c.course;
+    input.package = TextbookPackage::Epub;
+    prompts.answers = {Answer::Yes, Answer::Yes};
+    prompts.folders = {input.outputFolder};
+    ASSERT_EQ(ConvertCourse(input, prompts, word, progress, [] { return false; }),
+              ConvertOutcome::Done)
+        << prompts.said.back();
+    const std::vector<ZipEntry> entries = ReadZip(out / "Фізика.epub");
+    const XmlDocument opf(ZipEntryBytes(entries, "OEBPS/content.opf"));
+    ASSERT_NE(opf.doc, nullptr);
+    const auto meta = [&](const std::string& property) {
+      return opf.Select("//opf:meta[@property='" + property + "']");
+    };
+    EXPECT_EQ(meta("schema:accessMode"), c.modes);
+    EXPECT_EQ(meta("schema:accessModeSufficient"), c.sufficient);
+    EXPECT_EQ(meta("schema:accessibilityFeature"), c.features);
+    EXPECT_EQ(meta("schema:accessibilityHazard"), c.hazard);
+    EXPECT_EQ(meta("dcterms:conformsTo"), c.conformsTo);
+    ASSERT_EQ(meta("schema:accessibilitySummary").size(), 1u);
+  }
 }
 
 } // namespace

@@ -89,6 +89,8 @@ private:
   std::string Navigation(const std::vector<MenuEntry>& tree);
   void NavigationItems(const std::vector<MenuEntry>& entries, std::string& out, int depth);
   std::string PackageDocument();
+  // The package's accessibility metadata, from what the book holds.
+  std::string AccessibilityMetadata() const;
 
   const GenerationInput& input_;
   const std::vector<BookNode>& nodes_;
@@ -103,6 +105,7 @@ private:
   std::vector<std::string> attachments_; // spine entries outside the reading order
   std::string title_;
   int counter_ = 0;
+  int undescribedPictures_ = 0;
 };
 
 void Book::CollectIds() {
@@ -198,11 +201,17 @@ std::optional<std::string> Book::Reference(const std::string& reference, Referen
 std::string Book::PageBody(const BookNode& node, const std::string& document) {
   const std::string name = XmlEscaped(FileNameOf(std::string(Utf8FromCp1251(node.documentPath))));
   if (IsTextPage(node.kind)) {
-    return sources_.at(document)
-        .Convert([&](const std::string& reference, ReferenceKind kind) {
-          return Reference(reference, kind, document);
-        })
-        .markup;
+    std::string markup = sources_.at(document)
+                             .Convert([&](const std::string& reference, ReferenceKind kind) {
+                               return Reference(reference, kind, document);
+                             })
+                             .markup;
+    // A picture of the document without a description: the book cannot claim that its text
+    // alone carries everything.
+    for (size_t at = markup.find(" alt=\"\""); at != std::string::npos;
+         at = markup.find(" alt=\"\"", at + 1))
+      ++undescribedPictures_;
+    return markup;
   }
   const std::optional<std::string> copy =
       node.copy.empty() ? std::nullopt : TextbookFile(node.copy);
@@ -295,9 +304,55 @@ void Book::NavigationItems(const std::vector<MenuEntry>& entries, std::string& o
 }
 
 std::string Book::Navigation(const std::vector<MenuEntry>& tree) {
-  std::string out = "<nav epub:type=\"toc\" id=\"toc\">\n<h1>Зміст</h1>\n";
+  std::string out = "<nav epub:type=\"toc\" role=\"doc-toc\" id=\"toc\">\n<h1>Зміст</h1>\n";
   NavigationItems(tree, out, 0);
   out += "</nav>\n";
+  return out;
+}
+
+std::string Book::AccessibilityMetadata() const {
+  bool pictures = false, media = false, mathml = false;
+  for (const ManifestItem& item : manifest_) {
+    if (item.properties == "cover-image")
+      continue; // the cover is the title page's logo: the title is in the text too
+    pictures = pictures || item.mediaType.starts_with("image/");
+    media = media || item.mediaType.starts_with("video/") || item.mediaType.starts_with("audio/");
+    mathml = mathml || item.properties == "mathml";
+  }
+  const auto meta = [](const char* property, const std::string& value) {
+    return std::string("    <meta property=\"") + property + "\">" + value + "</meta>\n";
+  };
+  std::string out = meta("schema:accessMode", "textual");
+  if (pictures || media)
+    out += meta("schema:accessMode", "visual");
+  if (media)
+    out += meta("schema:accessMode", "auditory");
+  // The text alone carries the book when every picture has its description.
+  const bool textSuffices = undescribedPictures_ == 0 && !media;
+  if (textSuffices)
+    out += meta("schema:accessModeSufficient", "textual");
+  if (pictures || media)
+    out +=
+        meta("schema:accessModeSufficient", media ? "textual,visual,auditory" : "textual,visual");
+  for (const char* feature : {"tableOfContents", "readingOrder", "structuralNavigation"})
+    out += meta("schema:accessibilityFeature", feature);
+  if (pictures && undescribedPictures_ == 0)
+    out += meta("schema:accessibilityFeature", "alternativeText");
+  if (mathml)
+    out += meta("schema:accessibilityFeature", "MathML");
+  // The book's own parts neither flash nor move; a teacher's video is not known.
+  out += meta("schema:accessibilityHazard", media ? "unknown" : "none");
+  std::string summary = "Книга має зміст, заголовки й послідовний порядок читання";
+  if (mathml)
+    summary += "; формули записано як MathML";
+  if (pictures)
+    summary += undescribedPictures_ == 0 ? "; кожне зображення має опис"
+                                         : "; деякі зображення не мають опису";
+  if (media)
+    summary += "; відео не має текстової альтернативи";
+  out += meta("schema:accessibilitySummary", summary + ".");
+  if (textSuffices)
+    out += meta("dcterms:conformsTo", "EPUB Accessibility 1.1 - WCAG 2.1 Level AA");
   return out;
 }
 
@@ -339,6 +394,7 @@ std::string Book::PackageDocument() {
   out += "    <dc:language>uk</dc:language>\n"
          "    <meta property=\"dcterms:modified\">" +
          std::string(modified) + "</meta>\n";
+  out += AccessibilityMetadata();
   for (const ManifestItem& item : manifest_)
     if (item.properties == "cover-image")
       out += "    <meta name=\"cover\" content=\"" + item.id + "\"/>\n";

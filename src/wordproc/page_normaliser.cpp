@@ -1,6 +1,7 @@
 #include "wordproc/page_normaliser.h"
 
 #include "text/cp1251.h"
+#include "wordproc/heading_lists.h"
 #include "wordproc/html_tree.h"
 #include "wordproc/page_links.h"
 #include "wordproc/page_objects.h"
@@ -301,6 +302,7 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
     std::vector<std::string> dropped;
     ClearTocClasses(body->children);
     KeepPageInsideTextbook(body);
+    UnwrapHeadingLists(body);
     DropTextBoxPictures(body->children, dropped);
     RewriteTableOfContents(body, outline);
     MarkPlainParagraphs(body->children);

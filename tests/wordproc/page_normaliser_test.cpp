@@ -75,6 +75,42 @@ std::string Page(const std::string& body, const std::string& head = "") {
          body + "</body></html>";
 }
 
+TEST(PageNormaliser, HeadingsShowNoNumberTheDocumentDidNotShow) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<const char*> present, absent;
+  };
+  const Case cases[] = {
+      // LibreOffice's export of Word headings whose numbering is "none".
+      {"unnumbered headings in lists",
+       "<ol>\n\t<li><h1><a name=\"t1\"></a>\n\tМеханічний рух</h1>\n</ol>\n<p>Текст.</p>\n"
+       "<ol>\n\t<ol>\n\t\t<li><h2><a name=\"t2\"></a>Система відліку</h2>\n\t</ol>\n</ol>\n"
+       "<ol>\n\t<ol start=\"2\">\n\t\t<li><h2>Швидкість</h2>\n\t</ol>\n</ol>",
+       {"<h1><a name=\"t1\"></a>", "Механічний рух</h1>",
+        "<h2><a name=\"t2\"></a>Система відліку</h2>", "<h2>Швидкість</h2>"},
+       {"<ol", "<li"}},
+      // Shown numbers are part of the heading's text.
+      {"numbered headings",
+       "<h1>1.Механічний рух</h1><h2>1.1.Система відліку</h2>",
+       {"<h1>1.Механічний рух</h1>", "<h2>1.1.Система відліку</h2>"},
+       {"<ol"}},
+      // Lists of the document stay lists, a heading among their items included.
+      {"real lists",
+       "<ol><li><p>Перший пункт</p></li><li><h3>Пункт-заголовок</h3></li></ol>"
+       "<ul><li><h2>Заголовок</h2><p>і текст у пункті</p></li></ul>",
+       {"<ol>", "<ul>", "<h3>Пункт-заголовок</h3>", "<h2>Заголовок</h2>"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    const std::string page = NormaliseWebPage(Page(c.body));
+    for (const char* text : c.present)
+      EXPECT_TRUE(Holds(page, text)) << c.name << ": " << text << "\n" << U(page);
+    for (const char* text : c.absent)
+      EXPECT_FALSE(Holds(page, text)) << c.name << ": " << text << "\n" << U(page);
+  }
+}
+
 TEST(PageNormaliser, TablesOfContentsInOtherShapes) {
   const std::string headings = "<h1><a name=\"a\"></a>Перший</h1><h3><a name=\"b\"></a>Третій</h3>";
   struct Case {

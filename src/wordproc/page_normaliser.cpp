@@ -303,6 +303,9 @@ std::string NormaliseWebPage(std::string_view utf8Html, std::vector<std::string>
     ClearTocClasses(body->children);
     KeepPageInsideTextbook(body);
     UnwrapHeadingLists(body);
+    // The language of the document's defaults ("en-US" over Ukrainian text, as often as not):
+    // the page takes the textbook's, and the document's own marks on its runs stay.
+    xmlUnsetProp(body, reinterpret_cast<const xmlChar*>("lang"));
     DropTextBoxPictures(body->children, dropped);
     RewriteTableOfContents(body, outline);
     MarkPlainParagraphs(body->children);

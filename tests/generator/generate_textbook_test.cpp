@@ -61,7 +61,8 @@ TEST_F(GenerateTest, PagesFollowTheDocumentsInDisplayOrder) {
   ASSERT_EQ(Run(), GenerationResult::Done);
   EXPECT_NE(File("page1.html").find("<Title>Page 1</Title>"), std::string::npos);
   EXPECT_NE(File("page1.html").find("Документ x.doc"), std::string::npos);
-  EXPECT_NE(File("page2.html").find("<A Href=\"other/y.pdf\"><IMG SRC=\"img/pdf.png\"></A>"),
+  EXPECT_NE(File("page2.html")
+                .find("<A Href=\"other/y.pdf\"><IMG SRC=\"img/pdf.png\" Alt=\"y.pdf\"></A>"),
             std::string::npos);
   EXPECT_NE(File("page3.html").find("Документ z.rtf"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(out.path() / "book" / "other" / "y.pdf"), "content of B/y.pdf");
@@ -81,10 +82,11 @@ TEST_F(GenerateTest, PagesFollowTheDocumentsInDisplayOrder) {
             std::string::npos);
   EXPECT_EQ(page1.find("<meta name"), std::string::npos);
   EXPECT_NE(page1.find("<P Align=Center>\r\n<A Href = \"page2.html\"><IMG "
-                       "SRC=\"img/forward.gif\"></A>\r\n\r\n</body>"),
+                       "SRC=\"img/forward.gif\" Alt=\"Наступна сторінка\"></A>\r\n\r\n</body>"),
             std::string::npos);
   // The frameset, the menu, its style sheets and the built-in icons.
-  EXPECT_NE(File("index.html").find("<FRAME Src=\"page1.html\" NAME=\"mainFrame\">"),
+  EXPECT_NE(File("index.html")
+                .find("<FRAME Src=\"page1.html\" NAME=\"mainFrame\" Title=\"Сторінка посібника\">"),
             std::string::npos);
   EXPECT_TRUE(Exists("menu.html") && Exists("qcstyle.css") && Exists("menu.css"));
   EXPECT_FALSE(Exists("title.html") || Exists("about.html"));
@@ -101,7 +103,8 @@ TEST_F(GenerateTest, EveryKindOfNonWordDocumentGetsItsPageAndCopy) {
   ASSERT_EQ(Run(), GenerationResult::Done);
   EXPECT_TRUE(word.calls.empty()); // no Word document: the word processor is never started
   EXPECT_TRUE(Exists("other/lekcziya_1__vstup.pdf"));
-  EXPECT_NE(File("page2.html").find("<IMG SRC=\"other/foto_1.jpg\">"), std::string::npos);
+  EXPECT_NE(File("page2.html").find("<IMG SRC=\"other/foto_1.jpg\" Alt=\"foto_1.jpg\">"),
+            std::string::npos);
   EXPECT_NE(File("page3.html").find("S1.addVariable(\"file\", \"other/film.mp4\");"),
             std::string::npos);
   EXPECT_EQ(ReadFileBytes(out.path() / "book" / "swfobject.js").substr(0, 2), "//");
@@ -129,7 +132,7 @@ TEST_F(GenerateTest, StyleFilesIconsAndTogglesShapeTheTextbook) {
   EXPECT_EQ(page.find("P Align=Center"), std::string::npos); // one page: no navigation
   const std::string menu = File("menu.html");
   EXPECT_NE(menu.find("href=\"blue_sky.css\"/>"), std::string::npos);
-  EXPECT_NE(menu.find("<IMG SRC=\"img/home.JPG\">"), std::string::npos);
+  EXPECT_NE(menu.find("<IMG SRC=\"img/home.JPG\" Alt=\"Титульна сторінка\">"), std::string::npos);
   EXPECT_NE(menu.find("href=\"page1.html#_Toc2\">Мета</a>"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(out.path() / "book" / "img" / "home.JPG"), "JPEGDATA");
   EXPECT_TRUE(Exists("title.html") && Exists("about.html"));
@@ -307,7 +310,9 @@ TEST_F(GenerateTest, ADocumentNameCannotAddAttributesOrScriptToItsPage) {
   EXPECT_NE(
       File("page1.html").find("S1.addVariable(\"file\", \"other/lekcziya_\\\"vstup\\\".mp4\");"),
       std::string::npos);
-  EXPECT_NE(File("page2.html").find("<IMG SRC=\"other/a&quot;onerror=&quot;alert(1)&quot;.png\">"),
+  EXPECT_NE(File("page2.html")
+                .find("<IMG SRC=\"other/a&quot;onerror=&quot;alert(1)&quot;.png\" "
+                      "Alt=\"a&quot;onerror=&quot;alert(1)&quot;.png\">"),
             std::string::npos);
   EXPECT_EQ(File("page2.html").find("onerror=\""), std::string::npos);
 }

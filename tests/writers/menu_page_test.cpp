@@ -145,7 +145,8 @@ TEST_F(MenuPageTest, MovesAWordTableOfContentsIntoTheMenu) {
   for (const std::string& expected :
        {std::string("<link type=\"text/css\" rel=\"StyleSheet\" href=\"menu.css\"/>\r\n<script"),
         std::string("<body>\r\n<P Align=Center>\r\n<A Target=\"mainFrame\" "
-                    "Href=\"title.html\"><IMG SRC=\"img/home.JPG\"></A><BR></P>\r\n"),
+                    "Href=\"title.html\"><IMG SRC=\"img/home.JPG\" Alt=\"Титульна "
+                    "сторінка\"></A><BR></P>\r\n"),
         kRow + Toggle(2) + kContent +
             "<span class=MsoHyperlink><a target=\"mainFrame\" "
             "href=\"page3.html\">Три</a></span></p>" +

@@ -62,8 +62,10 @@ TEST(WordPageCleanUp, AStyleFileTakesEverythingFromTheFirstStyleToTheLastEndOfSt
 TEST(PageFinishing, LinksTheStyleFileOrColoursTheBodyAfterTheHeadLine) {
   Lines page = L({"<html>", "<head> ", "<head>", "</head>"});
   FinishPage(page, "my_style.css", {});
-  EXPECT_EQ(Show(page), "<html>\n<head> \n<head>\n<link type=\"text/css\" rel=\"StyleSheet\" "
-                        "href=\"my_style.css\"/>\n</head>\n");
+  // The page's language is the textbook's.
+  EXPECT_EQ(Show(page),
+            "<html lang=\"uk\">\n<head> \n<head>\n<link type=\"text/css\" rel=\"StyleSheet\" "
+            "href=\"my_style.css\"/>\n</head>\n");
   Lines plain = L({"<head>"});
   FinishPage(plain, "", {255, 0, 128});
   EXPECT_EQ(Show(plain), "<head>\n<body BGColor = #ff0080>\n");
@@ -92,18 +94,18 @@ TEST(WrapperPages, KindsComeFromWhatTheUpperCasedExtensionContains) {
 }
 
 TEST(WrapperPages, IconImageAndVideoPagesLineByLine) {
-  EXPECT_EQ(
-      Show(IconPage(3, "lekcziya.pdf", PageKind::Pdf)),
-      "<HTML>\n<head>\n<Title>Page 3</Title>\n<body>\n<Table Width = 100% Height = 100%>\n<TR>\n"
-      "<TD Align = Center Valign = Middle>\n<A Href=\"other/lekcziya.pdf\"><IMG "
-      "SRC=\"img/pdf.png\"></A>\n"
-      "</TD>\n</TR>\n</Table>\n</head>\n</body>\n</HTML>\n");
+  EXPECT_EQ(Show(IconPage(3, "lekcziya.pdf", PageKind::Pdf)),
+            "<HTML lang=\"uk\">\n<head>\n<Title>Page 3</Title>\n<body>\n<Table Width = 100% Height "
+            "= 100%>\n<TR>\n"
+            "<TD Align = Center Valign = Middle>\n<A Href=\"other/lekcziya.pdf\"><IMG "
+            "SRC=\"img/pdf.png\" Alt=\"lekcziya.pdf\"></A>\n"
+            "</TD>\n</TR>\n</Table>\n</head>\n</body>\n</HTML>\n");
   const Lines image = ImagePage(1, "foto_1.jpg");
   ASSERT_EQ(image.size(), 14u);
-  EXPECT_EQ(image[7], "<IMG SRC=\"other/foto_1.jpg\">");
+  EXPECT_EQ(image[7], "<IMG SRC=\"other/foto_1.jpg\" Alt=\"foto_1.jpg\">");
   EXPECT_EQ(
       Show(VideoPage(2, "film.mp4")),
-      "<HTML>\n<head>\n<Title>Page 2</Title>\n<script type=\"text/javascript\" "
+      "<HTML lang=\"uk\">\n<head>\n<Title>Page 2</Title>\n<script type=\"text/javascript\" "
       "src=\"swfobject.js\"></script>\n"
       "<body>\n<Table Width = 100% Height = 100%>\n<TR>\n<TD Align = Center Valign = Middle>\n"
       "<P Align = Center ID=\"Player1\">\n"
@@ -141,9 +143,11 @@ TEST(WrapperPages, ADocumentNameStaysInsideItsAttributeAndItsScriptString) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(IconPage(1, c.name, PageKind::Pdf)[7],
-              std::string("<A Href=\"other/") + c.attribute + "\"><IMG SRC=\"img/pdf.png\"></A>");
-    EXPECT_EQ(ImagePage(1, c.name)[7], std::string("<IMG SRC=\"other/") + c.attribute + "\">");
+    EXPECT_EQ(IconPage(1, c.name, PageKind::Pdf)[7], std::string("<A Href=\"other/") + c.attribute +
+                                                         "\"><IMG SRC=\"img/pdf.png\" Alt=\"" +
+                                                         c.attribute + "\"></A>");
+    EXPECT_EQ(ImagePage(1, c.name)[7],
+              std::string("<IMG SRC=\"other/") + c.attribute + "\" Alt=\"" + c.attribute + "\">");
     const Lines video = VideoPage(1, c.name);
     EXPECT_NE(std::find(video.begin(), video.end(),
                         std::string("S1.addVariable(\"file\", \"other/") + c.script + "\");"),
@@ -171,12 +175,14 @@ TEST_F(WrittenFiles, NavigationLinksEachPageToItsNeighbours) {
   EXPECT_EQ(
       File("page1.html"),
       "<html>\r\n<body>\r\n<p>1</p>\r\n</div>\r\n<P Align=Center>\r\n"
-      "<A Href = \"page2.html\"><IMG SRC=\"img/forward.gif\"></A>\r\n\r\n</body>\r\n</html>\r\n");
+      "<A Href = \"page2.html\"><IMG SRC=\"img/forward.gif\" Alt=\"Наступна сторінка\"></A>\r\n\r\n"
+      "</body>\r\n</html>\r\n");
   EXPECT_EQ(File("page2.html"),
             "<HTML>\r\n<head>\r\n</Table>\r\n<P Align=Center>\r\n"
-            "<A Href = \"page1.html\"><IMG SRC=\"img/previous.gif\"></A>"
+            "<A Href = \"page1.html\"><IMG SRC=\"img/previous.gif\" Alt=\"Попередня сторінка\"></A>"
             "<A Href = \"page3.html\"><IMG "
-            "SRC=\"img/forward.gif\"></A>\r\n</head>\r\n</body>\r\n</HTML>\r\n");
+            "SRC=\"img/forward.gif\" Alt=\"Наступна сторінка\"></A>\r\n</head>\r\n</body>\r\n"
+            "</HTML>\r\n");
   EXPECT_EQ(File("page3.html"), "<p>x</p></body>\r\n</BODY>\r\n"); // no line is exactly </body>
 }
 
@@ -208,17 +214,20 @@ TEST_F(WrittenFiles, FramesetAndTitlePageWithTheDefaultStyle) {
   WriteTitlePage(folder, title, PageStyle{});
   EXPECT_EQ(
       File("index.html"),
-      "<HTML>\r\n<Title>Електронний посібник з дисципліни: Фізика</Title>\r\n"
+      "<HTML lang=\"uk\">\r\n<Title>Електронний посібник з дисципліни: Фізика</Title>\r\n"
       "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\r\n"
       "<FRAMESET COLS=\"300, *\">\r\n"
-      "<FRAME Src=\"menu.html\" NAME=\"leftFrame\" Alt=\"5E0B9D27C4A1F6830D7E2B9C41A5F06E\">\r\n"
-      "<FRAME Src=\"title.html\" NAME=\"mainFrame\">\r\n</FRAMESET> "
+      "<FRAME Src=\"menu.html\" NAME=\"leftFrame\" Alt=\"5E0B9D27C4A1F6830D7E2B9C41A5F06E\" "
+      "Title=\"Меню посібника\">\r\n"
+      "<FRAME Src=\"title.html\" NAME=\"mainFrame\" Title=\"Сторінка посібника\">\r\n</FRAMESET> "
       "\r\n<NOFRAMES>\r\n</NOFRAMES>\r\n</HTML>\r\n");
   const Lines page = SplitLines(File("title.html"));
   ASSERT_EQ(page.size(), 26u); // with the logo, without a topic
   EXPECT_EQ(page[3], "<body BGColor = #f2ffbf Text=\"Black\">");
   EXPECT_EQ(page[6], "<Td Width = \"16%\">");
-  EXPECT_EQ(page[7], "<P Align = \"Center\"><Img Src=\"img/logo.gif\" Border = \"0\"></P></Td>");
+  EXPECT_EQ(
+      page[7],
+      "<P Align = \"Center\"><Img Src=\"img/logo.gif\" Alt=\"Логотип\" Border = \"0\"></P></Td>");
   EXPECT_EQ(page[9], "<H3 Class = MsoNormal Style = 'Text-Align:Center'><Font Face = "
                      "\"Arial\">Факультет фізики</Font></H3>");
   EXPECT_EQ(page[14], "<HR Color = \"#ffffbe\">");
@@ -261,7 +270,7 @@ TEST_F(WrittenFiles, AuthorPageLineByLine) {
   WriteAuthorPage(folder, author, PageStyle{});
   EXPECT_EQ(
       File("about.html"),
-      "<HTML>\r\n<Title>Інформація про автора</Title>\r\n"
+      "<HTML lang=\"uk\">\r\n<Title>Інформація про автора</Title>\r\n"
       "<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\r\n<body>\r\n"
       "<body BGColor = #f2ffbf>\r\n<Font Face=\"Arial\">\r\n<P Align=Center>\r\n"
       "<Font Size=3><B>Інформація про автора:</B>\r\n<Div Style=\"Margin-Top:50PX\"></Div>\r\n"
@@ -279,8 +288,10 @@ TEST_F(WrittenFiles, AuthorPageLineByLine) {
   const std::string page = File("about.html");
   EXPECT_NE(page.find("<body>\r\n<link type=\"text/css\" rel=\"StyleSheet\" href=\"s.css\"/>\r\n"),
             std::string::npos);
-  EXPECT_NE(page.find("<P Align=Center>\r\n<IMG SRC=\"img/photo.jpg\">\r\n<Div Style"),
-            std::string::npos);
+  EXPECT_NE(
+      page.find(
+          "<P Align=Center>\r\n<IMG SRC=\"img/photo.jpg\" Alt=\"Фото автора\">\r\n<Div Style"),
+      std::string::npos);
   EXPECT_NE(page.find("<Font Size=3><B>  </B>"), std::string::npos);
   EXPECT_EQ(page.find("Контактна"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(dir / "img" / "photo.jpg"), "JPEG");

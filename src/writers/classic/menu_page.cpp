@@ -150,7 +150,7 @@ void WriteMenuPageOfBook(const std::vector<BookEntry>& book, const TextbookFolde
   }
 
   Lines lines = {
-      "<Html>",
+      "<Html lang=\"uk\">",
       "<Title>Main Menu</Title>",
       "<head>",
       CharsetLine(options.encoding),
@@ -179,7 +179,8 @@ void WriteMenuPageOfBook(const std::vector<BookEntry>& book, const TextbookFolde
   if (options.titlePage) {
     lines.push_back("<P Align=Center>");
     lines.push_back("<A Target=\"mainFrame\" Href=\"title.html\"><IMG SRC=\"img/home" +
-                    options.homeExtension + "\"></A><BR></P>");
+                    options.homeExtension +
+                    Cp1251FromUtf8("\" Alt=\"Титульна сторінка\"></A><BR></P>"));
   }
   for (std::string& line : MenuBody(std::move(collected), options.plusExtension))
     lines.push_back(std::move(line));

@@ -34,15 +34,16 @@ const RecordPicture* ChosenPicture(const RecordValue& record) {
 void WriteIndexPage(const TextbookFolder& folder, const std::string& discipline, bool titlePage,
                     OutputEncoding encoding) {
   const Lines lines = {
-      "<HTML>",
+      "<HTML lang=\"uk\">",
       discipline.empty() ? T("<Title>Електронний посібник</Title>")
                          : T("<Title>Електронний посібник з дисципліни: ") +
                                TypedTextAsHtml(discipline) + "</Title>",
       CharsetLine(encoding),
       "<FRAMESET COLS=\"300, *\">",
-      std::string("<FRAME Src=\"menu.html\" NAME=\"leftFrame\" Alt=\"") + kMenuFrameMarker + "\">",
-      titlePage ? "<FRAME Src=\"title.html\" NAME=\"mainFrame\">"
-                : "<FRAME Src=\"page1.html\" NAME=\"mainFrame\">",
+      std::string("<FRAME Src=\"menu.html\" NAME=\"leftFrame\" Alt=\"") + kMenuFrameMarker +
+          T("\" Title=\"Меню посібника\">"),
+      titlePage ? T("<FRAME Src=\"title.html\" NAME=\"mainFrame\" Title=\"Сторінка посібника\">")
+                : T("<FRAME Src=\"page1.html\" NAME=\"mainFrame\" Title=\"Сторінка посібника\">"),
       "</FRAMESET> ",
       "<NOFRAMES>",
       "</NOFRAMES>",
@@ -58,7 +59,7 @@ void WriteTitlePage(const TextbookFolder& folder, const RecordValue& title,
 
   const bool styled = !style.styleSafeName.empty();
   Lines lines = {
-      "<HTML>",
+      "<HTML lang=\"uk\">",
       T("<Title>Титульна сторінка</Title>"),
       CharsetLine(style.encoding),
       styled ? "<link type=\"text/css\" rel=\"StyleSheet\" href=\"" + style.styleSafeName + "\"/>"
@@ -70,7 +71,7 @@ void WriteTitlePage(const TextbookFolder& folder, const RecordValue& title,
     folder.WriteBytes("img/logo" + logo->extension, logo->bytes);
     lines.push_back("<Td Width = \"16%\">");
     lines.push_back("<P Align = \"Center\"><Img Src=\"img/logo" + logo->extension +
-                    "\" Border = \"0\"></P></Td>");
+                    T("\" Alt=\"Логотип\" Border = \"0\"></P></Td>"));
   }
   const std::string centredH3 =
       "<H3 Class = MsoNormal Style = 'Text-Align:Center'><Font Face = \"Arial\">";
@@ -132,7 +133,7 @@ void WriteAuthorPage(const TextbookFolder& folder, const RecordValue& author,
   const auto t = TextsAsHtml(author);
   const std::string margin = "<Div Style=\"Margin-Top:50PX\"></Div>";
   Lines lines = {
-      "<HTML>",
+      "<HTML lang=\"uk\">",
       T("<Title>Інформація про автора</Title>"),
       CharsetLine(style.encoding),
       "<body>",
@@ -147,7 +148,9 @@ void WriteAuthorPage(const TextbookFolder& folder, const RecordValue& author,
   if (const RecordPicture* photo = ChosenPicture(author)) {
     folder.WriteBytes("img/photo" + photo->extension, photo->bytes);
     lines.insert(lines.end(),
-                 {"<P Align=Center>", "<IMG SRC=\"img/photo" + photo->extension + "\">", margin});
+                 {"<P Align=Center>",
+                  "<IMG SRC=\"img/photo" + photo->extension + T("\" Alt=\"Фото автора\">"),
+                  margin});
   }
   lines.insert(
       lines.end(),

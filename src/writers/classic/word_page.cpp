@@ -46,6 +46,13 @@ void CleanUpWordPage(Lines& lines, int pageNumber, OutputEncoding encoding, bool
 }
 
 void FinishPage(Lines& lines, const std::string& styleSafeName, RgbColor pageColour) {
+  // The textbook is Ukrainian, whatever language the document's defaults name.
+  for (std::string& line : lines) {
+    if (line == "<html>") {
+      line = "<html lang=\"uk\">";
+      break;
+    }
+  }
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i] != "<head>")
       continue;

@@ -16,7 +16,7 @@ std::string Title(int pageNumber) {
 // The lines every wrapper page shares around its content: the content stands in a centred
 // table, and the head closes only after it.
 Lines Framed(int pageNumber, Lines content, bool withScript = false) {
-  Lines lines = {"<HTML>", "<head>", Title(pageNumber)};
+  Lines lines = {"<HTML lang=\"uk\">", "<head>", Title(pageNumber)};
   if (withScript)
     lines.push_back("<script type=\"text/javascript\" src=\"swfobject.js\"></script>");
   lines.insert(lines.end(), {"<body>", "<Table Width = 100% Height = 100%>", "<TR>",
@@ -45,12 +45,13 @@ std::string TypeIconTarget(PageKind kind) {
 
 Lines IconPage(int pageNumber, const std::string& safeName, PageKind kind) {
   return Framed(pageNumber, {"<A Href=\"other/" + QuotedAttributeText(LinkPathEscaped(safeName)) +
-                             "\"><IMG SRC=\"img/" + TypeIconTarget(kind) + "\"></A>"});
+                             "\"><IMG SRC=\"img/" + TypeIconTarget(kind) + "\" Alt=\"" +
+                             QuotedAttributeText(safeName) + "\"></A>"});
 }
 
 Lines ImagePage(int pageNumber, const std::string& safeName) {
-  return Framed(pageNumber,
-                {"<IMG SRC=\"other/" + QuotedAttributeText(LinkPathEscaped(safeName)) + "\">"});
+  return Framed(pageNumber, {"<IMG SRC=\"other/" + QuotedAttributeText(LinkPathEscaped(safeName)) +
+                             "\" Alt=\"" + QuotedAttributeText(safeName) + "\">"});
 }
 
 Lines VideoPage(int pageNumber, const std::string& safeName) {

@@ -7,13 +7,15 @@
 #                browser test, as a learning platform would hold it
 #   axe-core     checks the pages' self-check questions for what keeps a student with a screen
 #                reader or the keyboard alone from using them
+#   puppeteer-core  drives Debian's chromium for axe-core over whole textbooks and for measuring
+#                the pages' layout on a phone
 #   @daisy/ace-cli  Ace by DAISY, the accessibility checker of e-books, on the sample course's
 #                EPUB; it drives Debian's chromium, so puppeteer downloads no browser of its own
 # Cheap to call every time: when every client is there at its version it does nothing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dest="$root/build/test-clients"
-clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3" "axe-core@4.10.2" "@daisy/ace-cli@1.4.6")
+clients=("gift-pegjs@1.0.2" "scorm-again@3.4.3" "axe-core@4.10.2" "puppeteer-core@24.43.1" "@daisy/ace-cli@1.4.6")
 
 missing=()
 for client in "${clients[@]}"; do

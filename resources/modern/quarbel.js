@@ -379,8 +379,10 @@
 
   function updateTableBoxes() {
     tableBoxes.forEach(function (box) {
-      if (box.scrollWidth > box.clientWidth + 1) box.tabIndex = 0;
+      var scrolls = box.scrollWidth > box.clientWidth + 1;
+      if (scrolls) box.tabIndex = 0;
       else box.removeAttribute('tabindex');
+      box.classList.toggle('scrolls', scrolls);
     });
   }
 

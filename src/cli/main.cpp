@@ -47,7 +47,8 @@ const char* const kUsage =
     "  --write-structure ФАЙЛ.QCT  з --folder: ще й записати структуру курсу в цей файл\n"
     "  --encoding 1251|KOI8|UTF8   кодування сторінок (типово 1251)\n"
     "  --layout classic|modern     вигляд посібника: класичний (рамки з меню, типово) або\n"
-    "                              сучасний (окремі сторінки для телефонів, з пошуком)\n"
+    "                              сучасний (окремі сторінки для телефонів, з пошуком);\n"
+    "                              пакет SCORM без --layout — сучасний\n"
     "  --package scorm|epub        ще й пакет поряд із папкою: ПАПКА_ПОСІБНИКА.zip (SCORM 1.2\n"
     "                              для навчальної платформи, як-от Moodle) або\n"
     "                              ПАПКА_ПОСІБНИКА.epub (EPUB 3 для програм читання)\n"
@@ -213,6 +214,7 @@ int Run(int argc, char** argv) {
   int jobs = DefaultWordPageJobs();
   size_t cacheMB = 1024;
   bool useCache = true;
+  bool layoutChosen = false;
 
   std::map<std::string, IconSlot> icons;
   for (int slot = 0; slot < kIconCount; ++slot)
@@ -237,6 +239,7 @@ int Run(int argc, char** argv) {
       if (!layout)
         throw UsageError{"--layout: очікується classic або modern"};
       input.layout = *layout;
+      layoutChosen = true;
     } else if (arg == "--package") {
       const auto package = ParseTextbookPackage(value());
       if (!package)
@@ -316,6 +319,10 @@ int Run(int argc, char** argv) {
                               : "порожній аргумент: потрібні файл структури і папка посібника"};
   if (structureOut && !folder)
     throw UsageError{"--write-structure: лише разом із --folder"};
+  // A learning platform shows the package in a frame of its own, often on a phone: the frames
+  // of the classic look would leave the text a sliver of it.
+  if (input.package == TextbookPackage::Scorm && !layoutChosen)
+    input.layout = TextbookLayout::Modern;
   if (!input.styleFile.empty() && !fs::is_regular_file(FsPath(input.styleFile)))
     throw UsageError{"файл стилю не знайдено: " + Utf8FromCp1251(input.styleFile)};
 

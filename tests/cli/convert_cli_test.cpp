@@ -251,7 +251,15 @@ TEST_F(ConvertCliTest, PackagesOfACourseWithEveryKindOfDocumentPassTheirChecks) 
     const std::vector<ZipEntry> entries = ReadZip(dir / "Фізика.zip");
     EXPECT_NE(ZipEntryBytes(entries, "imsmanifest.xml"), "<no entry>");
     EXPECT_EQ(ZipEntryBytes(entries, "page1.html"), ReadFileBytes(dir / "Фізика" / "page1.html"));
+    // A SCORM package without a chosen look has the modern one, made for a platform's frame.
+    EXPECT_NE(ZipEntryBytes(entries, "assets/quarbel.css"), "<no entry>");
+    EXPECT_EQ(ZipEntryBytes(entries, "menu.html"), "<no entry>");
   }
+  // A look chosen by name is kept.
+  const Result classic = Run("--layout classic --package scorm " + (dir / "course.QCT").string() +
+                             " " + (dir / "Фізика").string());
+  ASSERT_EQ(classic.code, 0) << classic.err;
+  EXPECT_NE(ZipEntryBytes(ReadZip(dir / "Фізика.zip"), "menu.html"), "<no entry>");
 
   const Result wrong =
       Run("--package zip " + (dir / "course.QCT").string() + " " + (dir / "other").string());

@@ -18,7 +18,7 @@ FUZZ_TARGET_SECONDS ?= $(shell n=$$(( 2 * $(FUZZ_SECONDS) / $(words $(FUZZ_TARGE
 TEST_ENV = QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
            QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu
 
-.PHONY: all deps configure build test fuzz bench demo run package format clean
+.PHONY: all deps configure build test fuzz bench demo manual-pictures run package format clean
 
 all: build
 
@@ -64,6 +64,10 @@ bench: build
 # A sample course made from the text sources in examples/, converted into a textbook.
 demo: build
 	bash examples/make-demo.sh $(BUILD)
+
+# The manual's pictures of the windows, drawn anew after the windows change.
+manual-pictures: build
+	bash examples/make-manual-pictures.sh $(BUILD)
 
 run: build
 	$(BUILD)/program/quarbel-vorizareda

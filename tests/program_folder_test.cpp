@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 
 namespace {
@@ -50,6 +52,35 @@ TEST(ProgramFolder, HoldsTheEmptyRecordTemplate) {
   const std::string expected = header + quarbel::testing::RecordFileDefinitions();
   EXPECT_EQ(expected.size(), 175u);
   EXPECT_EQ(Read(kProgram / "Data Base" / "Data Base.QCD"), expected);
+}
+
+// The manual's pictures of the windows are in the program folder beside it, each with a
+// description for a reader who cannot see it, and drawn at the size the page gives it.
+TEST(ProgramFolder, TheManualsPicturesAreThereAndDescribed) {
+  const std::string manual = Read(kProgram / "Help" / "index.html");
+  ASSERT_FALSE(manual.empty());
+  const std::regex tag("<img\\b[^>]*>");
+  const std::regex attribute("\\b(src|alt|width|height)=\"([^\"]*)\"");
+  int pictures = 0;
+  for (auto it = std::sregex_iterator(manual.begin(), manual.end(), tag);
+       it != std::sregex_iterator(); ++it, ++pictures) {
+    const std::string img = it->str();
+    std::map<std::string, std::string> values;
+    for (auto a = std::sregex_iterator(img.begin(), img.end(), attribute);
+         a != std::sregex_iterator(); ++a)
+      values[(*a)[1]] = (*a)[2];
+    SCOPED_TRACE(img);
+    ASSERT_TRUE(values.count("src"));
+    EXPECT_GT(values["alt"].size(), 20u);
+    const std::string png = Read(kProgram / "Help" / values["src"]);
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+    if (values.count("width")) {
+      EXPECT_EQ(std::to_string(BigEndian32(png, 16)), values["width"]);
+      EXPECT_EQ(std::to_string(BigEndian32(png, 20)), values["height"]);
+    }
+  }
+  EXPECT_GE(pictures, 5);
 }
 
 } // namespace

@@ -226,8 +226,21 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
       // Every way packaging can fail comes before the textbook's folder is touched, and the
       // package takes the old one's place only once the folder holds the new textbook.
       if (packaged) {
+        // The package holds what the folder will hold: a page the teacher keeps, as edited.
+        // The staged page comes back afterwards, for the list of the textbook's files.
+        std::vector<std::pair<std::filesystem::path, std::string>> made;
+        for (const std::filesystem::path& page : *keep) {
+          std::error_code error;
+          if (!std::filesystem::is_regular_file(staged->path() / page, error) ||
+              !std::filesystem::is_regular_file(input.outputFolder / page, error))
+            continue;
+          made.emplace_back(page, ReadFileBytes(staged->path() / page));
+          WriteFileBytes(staged->path() / page, ReadFileBytes(input.outputFolder / page));
+        }
         package = MakePackage(input, nodes, staged->path());
         package->Finish();
+        for (const auto& [page, bytes] : made)
+          WriteFileBytes(staged->path() / page, bytes);
       }
       // Files at textbook names that no conversion made are the teacher's: replaced only when
       // the teacher agrees.

@@ -3,6 +3,7 @@
 #include "generator/fake_word_processor.h"
 #include "support/scripted_prompts.h"
 #include "support/test_support.h"
+#include "support/zip_reading.h"
 #include "text/cp1251.h"
 #include "text/error.h"
 #include "text/file_bytes.h"
@@ -477,6 +478,34 @@ TEST_F(ConvertTest, PagesChangedSinceTheConversionAreAskedAboutAndKeptOrReplaced
   prompts.folders = {folder};
   EXPECT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
   EXPECT_EQ(prompts.said, (std::vector<std::string>{kFolder, kDone}));
+}
+
+// A package made beside a textbook whose edited page is kept holds the page as edited, as the
+// folder does; and the page is still asked about next time.
+TEST_F(ConvertTest, APackageHoldsTheEditedPageTheTeacherKept) {
+  const fs::path folder = out / "book";
+  prompts.folders = {folder};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  const std::string made2 = ReadFileBytes(folder / "page2.html");
+  WriteBytes(folder / "page2.html", "<html><body><p>the teacher's edit</p></body></html>");
+  input.package = TextbookPackage::Scorm;
+  prompts.folders = {folder};
+  prompts.answers = {Answer::No};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done)
+      << prompts.said.back();
+  const std::vector<ZipEntry> entries = ReadZip(out / "book.zip");
+  EXPECT_EQ(ZipEntryBytes(entries, "page2.html"),
+            "<html><body><p>the teacher's edit</p></body></html>");
+  EXPECT_EQ(ReadFileBytes(folder / "page2.html"),
+            "<html><body><p>the teacher's edit</p></body></html>");
+  // Replacing it now gives the made page to the folder and the package alike.
+  prompts.said.clear();
+  prompts.folders = {folder};
+  prompts.answers = {Answer::Yes};
+  ASSERT_EQ(Convert({{0, Doc("a/A.pdf")}, {0, Doc("a/x.doc")}}), ConvertOutcome::Done);
+  EXPECT_EQ(prompts.said.size(), 3u); // the folder, the question about page2.html, done
+  EXPECT_EQ(ReadFileBytes(folder / "page2.html"), made2);
+  EXPECT_EQ(ZipEntryBytes(ReadZip(out / "book.zip"), "page2.html"), made2);
 }
 
 // A kept page the new course no longer makes stays too: the teacher's work is never removed.

@@ -8,7 +8,7 @@ const fs = require('fs');
 const path = require('path');
 
 const [clients, textbook] = process.argv.slice(2).map((p) => path.resolve(p));
-const puppeteer = require(path.join(clients, 'node_modules', 'puppeteer-core'));
+const chromium = require('./chromium.js');
 const axeSource = fs.readFileSync(path.join(clients, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
 
 const pages = fs.readdirSync(textbook).filter((name) => /\.html?$/i.test(name)).sort();
@@ -18,11 +18,7 @@ for (const width of [390, 1366])
     views.push({ width, scheme });
 
 (async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
-    headless: true,
-  });
+  const browser = await chromium.launch(clients);
   let failures = 0;
   try {
     const tab = await browser.newPage();

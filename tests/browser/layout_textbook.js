@@ -12,7 +12,7 @@ const fs = require('fs');
 const path = require('path');
 
 const [clients, textbook] = process.argv.slice(2).map((p) => path.resolve(p));
-const puppeteer = require(path.join(clients, 'node_modules', 'puppeteer-core'));
+const chromium = require('./chromium.js');
 const pages = fs.readdirSync(textbook).filter((name) => /^page\d+\.html$/.test(name)).sort();
 
 // Runs in the page: the faults of what the browser laid out.
@@ -73,11 +73,7 @@ function measure() {
 }
 
 (async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--allow-file-access-from-files'],
-    headless: true,
-  });
+  const browser = await chromium.launch(clients);
   let failures = 0;
   try {
     const tab = await browser.newPage();

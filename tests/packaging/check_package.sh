@@ -91,6 +91,11 @@ expected=(
   usr/bin/quarbel-vorizareda
   usr/lib/quarbel-vorizareda/quarbel-wordproc
   "usr/share/quarbel-vorizareda/Data Base/Data Base.QCD"
+  usr/share/quarbel-vorizareda/Help/img/editor.png
+  usr/share/quarbel-vorizareda/Help/img/main-window.png
+  usr/share/quarbel-vorizareda/Help/img/parameters.png
+  usr/share/quarbel-vorizareda/Help/img/styles.png
+  usr/share/quarbel-vorizareda/Help/img/title-page.png
   usr/share/quarbel-vorizareda/Help/index.html
   usr/share/applications/$app.desktop
   usr/share/metainfo/$app.metainfo.xml

@@ -2,7 +2,6 @@
 
 #include "book/page_names.h"
 #include "structure/node_text.h"
-#include "text/paths.h"
 #include "text/safe_file_name.h"
 
 #include <map>
@@ -11,13 +10,6 @@
 namespace quarbel {
 
 namespace {
-
-// The longest file name most file systems take, in bytes as the name is on disk.
-constexpr size_t kLongestName = 255;
-
-size_t DiskBytes(const std::string& name1251) {
-  return FsPath(name1251).native().size();
-}
 
 // Gives each document its own copy: the safe name, cut to fit a file system, and numbered
 // ("_2", "_3") where another document's safe name is the same. The same document keeps one
@@ -28,19 +20,9 @@ public:
     if (const auto known = byDocument_.find(document); known != byDocument_.end())
       return known->second;
     const std::string safe = MakeSafeFileName(document);
-    const size_t dot = safe.rfind('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : safe.substr(dot);
-    std::string base = safe.substr(0, safe.size() - extension.size());
-    std::string name;
-    for (int number = 1;; ++number) {
-      const std::string suffix = number == 1 ? "" : "_" + std::to_string(number);
-      // Shortened by whole characters, so a letter's bytes are never split.
-      while (!base.empty() && DiskBytes(base + suffix + extension) > kLongestName)
-        base.pop_back();
-      name = base + suffix + extension;
-      if (taken_.insert(name).second)
-        break;
-    }
+    std::string name = NumberedFileName(safe, 1);
+    for (int number = 2; !taken_.insert(name).second; ++number)
+      name = NumberedFileName(safe, number);
     byDocument_.emplace(document, name);
     return name;
   }

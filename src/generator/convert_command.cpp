@@ -62,6 +62,28 @@ std::unique_ptr<ZipWriter> MakePackage(const GenerationInput& input,
   return zip;
 }
 
+// The package of what the folder will hold once the textbook is in place: a page the teacher
+// keeps goes in as edited. The staged page is put back afterwards, for the list of the
+// textbook's files.
+std::unique_ptr<ZipWriter> MakePackageAsKept(const GenerationInput& input,
+                                             const std::vector<BookNode>& nodes,
+                                             const std::filesystem::path& staged,
+                                             const std::set<std::filesystem::path>& keep) {
+  std::vector<std::pair<std::filesystem::path, std::string>> made;
+  for (const std::filesystem::path& page : keep) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(staged / page, error) ||
+        !std::filesystem::is_regular_file(input.outputFolder / page, error))
+      continue;
+    made.emplace_back(page, ReadFileBytes(staged / page));
+    WriteFileBytes(staged / page, ReadFileBytes(input.outputFolder / page));
+  }
+  std::unique_ptr<ZipWriter> package = MakePackage(input, nodes, staged);
+  for (const auto& [page, bytes] : made)
+    WriteFileBytes(staged / page, bytes);
+  return package;
+}
+
 // The course without its documents that are not on disk, as the teacher agreed to convert it:
 // they get no page and no menu entry, and the pages after them are numbered on. A missing
 // document with nodes under it stays as a heading of its title, for them.
@@ -225,23 +247,8 @@ ConvertCourse(GenerationInput input, Prompts& prompts, const WordPageOptions& wo
     if (result == GenerationResult::Done) {
       // Every way packaging can fail comes before the textbook's folder is touched, and the
       // package takes the old one's place only once the folder holds the new textbook.
-      if (packaged) {
-        // The package holds what the folder will hold: a page the teacher keeps, as edited.
-        // The staged page comes back afterwards, for the list of the textbook's files.
-        std::vector<std::pair<std::filesystem::path, std::string>> made;
-        for (const std::filesystem::path& page : *keep) {
-          std::error_code error;
-          if (!std::filesystem::is_regular_file(staged->path() / page, error) ||
-              !std::filesystem::is_regular_file(input.outputFolder / page, error))
-            continue;
-          made.emplace_back(page, ReadFileBytes(staged->path() / page));
-          WriteFileBytes(staged->path() / page, ReadFileBytes(input.outputFolder / page));
-        }
-        package = MakePackage(input, nodes, staged->path());
-        package->Finish();
-        for (const auto& [page, bytes] : made)
-          WriteFileBytes(staged->path() / page, bytes);
-      }
+      if (packaged)
+        package = MakePackageAsKept(input, nodes, staged->path(), *keep);
       // Files at textbook names that no conversion made are the teacher's: replaced only when
       // the teacher agrees.
       const std::vector<std::filesystem::path> foreign = staged->ForeignFiles(folder.copies());

@@ -22,4 +22,15 @@ std::string MakeSafeFileName(std::string_view path) {
   return Transliterate(name);
 }
 
+std::string NumberedFileName(const std::string& safe, int number) {
+  constexpr size_t kLongestName = 255;
+  const size_t dot = safe.rfind('.');
+  const std::string extension = dot == std::string::npos || dot == 0 ? "" : safe.substr(dot);
+  std::string base = safe.substr(0, safe.size() - extension.size());
+  const std::string suffix = number <= 1 ? "" : "_" + std::to_string(number);
+  while (!base.empty() && FsPath(base + suffix + extension).native().size() > kLongestName)
+    base.pop_back();
+  return base + suffix + extension;
+}
+
 } // namespace quarbel

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t kLongestName = 255;
-
 // The safe name of a picture: only letters of the Latin alphabet, digits, "_", "-" and the
 // extension's dot, so the name reads the same in every link, package and file system.
 std::string SafePictureName(const fs::path& picture) {
@@ -75,34 +73,28 @@ std::optional<std::string> PutPictureInTextbook(const fs::path& page, const fs::
   const fs::path pageFolder = fs::weakly_canonical(fs::absolute(page, error).parent_path(), error);
   const fs::path root = fs::weakly_canonical(*textbook, error);
   const fs::path source = fs::weakly_canonical(fs::absolute(picture, error), error);
-  if (!Inside(root, source)) {
-    const std::string bytes = ReadFileBytes(picture);
-    const std::string safe = SafePictureName(picture);
-    const size_t dot = safe.rfind('.');
-    const std::string extension = dot == std::string::npos || dot == 0 ? "" : safe.substr(dot);
-    std::string base = safe.substr(0, safe.size() - extension.size());
-    const fs::path img = root / "img";
-    fs::create_directories(img, error);
-    if (!fs::is_directory(img))
-      throw Error(Cp1251FromUtf8("Не вдалося створити теку \"") + PathForMessage(img) +
-                  "\": " + SystemErrorText(error ? error.value() : ENOTDIR));
-    fs::path target;
-    for (int number = 1;; ++number) {
-      const std::string suffix = number == 1 ? "" : "_" + std::to_string(number);
-      if (base.size() + suffix.size() + extension.size() > kLongestName)
-        base.resize(kLongestName - suffix.size() - extension.size());
-      target = img / (base + suffix + extension);
-      if (!fs::exists(fs::symlink_status(target, error)))
-        break;
-      // The same picture inserted again: one copy serves both.
-      if (fs::is_regular_file(target, error) && ReadFileBytes(target) == bytes)
-        break;
-    }
-    if (!fs::exists(target, error))
+  if (Inside(root, source))
+    return LinkOf(source.lexically_relative(pageFolder));
+
+  const std::string bytes = ReadFileBytes(picture);
+  const fs::path img = root / "img";
+  fs::create_directories(img, error);
+  if (!fs::is_directory(img))
+    throw Error(Cp1251FromUtf8("Не вдалося створити теку \"") + PathForMessage(img) +
+                "\": " + SystemErrorText(error ? error.value() : ENOTDIR));
+  const std::string safe = SafePictureName(picture);
+  for (int number = 1;; ++number) {
+    const fs::path target = img / NumberedFileName(safe, number);
+    const bool free = !fs::exists(fs::symlink_status(target, error));
+    if (free)
       CopyFileBytes(picture, target);
-    return LinkOf(target.lexically_relative(pageFolder));
+    // The same picture inserted again: one copy serves both.
+    const bool same = !free && fs::is_regular_file(target, error) &&
+                      fs::file_size(target, error) == bytes.size() &&
+                      ReadFileBytes(target) == bytes;
+    if (free || same)
+      return LinkOf(target.lexically_relative(pageFolder));
   }
-  return LinkOf(source.lexically_relative(pageFolder));
 }
 
 } // namespace quarbel
